@@ -1,0 +1,36 @@
+#pragma once
+// The library's exceptions and messages, and integer conversion with a fallback.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  std::string Message() const { return what(); }
+};
+
+// Raised by Assign when the source cannot be copied into the destination.
+class EConvertError : public Exception { using Exception::Exception; };
+// Raised by a checked cast to a class the object does not belong to.
+class EInvalidCast : public Exception { using Exception::Exception; };
+// Raised for an index outside a list or collection.
+class EListError : public Exception { using Exception::Exception; };
+// Raised for a bad component name or a bad operation on a component.
+class EComponentError : public Exception { using Exception::Exception; };
+// Raised for an operation that is not allowed in the object's state.
+class EInvalidOperation : public Exception { using Exception::Exception; };
+
+inline constexpr const char* SAssignError = "Cannot assign a %s to a %s";
+inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
+inline constexpr const char* SInvalidCast = "Invalid class typecast";
+
+// Replaces each %s and %d of format, in order, with the given texts.
+std::string Format(std::string_view format, std::initializer_list<std::string> args);
+
+// Converts S to a signed 32-bit integer, or returns Default when S is not exactly
+// an integer: leading blanks, an optional sign, then decimal digits in range, or
+// hexadecimal digits after "$", "x", "X", "0x" or "0X" (at most eight significant
+// digits, taken as a 32-bit pattern), running to the end of the text.
+int StrToIntDef(std::string_view S, int Default);
