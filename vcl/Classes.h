@@ -117,11 +117,27 @@ enum TPropKind {
   pkEvent        // handler name, bound to a published method of the root
 };
 
+// The class a component reference must belong to, looked up when first asked
+// for, so that a class may refer to itself or to a class that refers back.
+class TClassRef {
+ public:
+  using Getter = const TClassInfo& (*)();
+  TClassRef() = default;
+  explicit TClassRef(Getter getter) : getter_(getter) {}
+  const TClassInfo* get() const { return getter_ ? &getter_() : nullptr; }
+  operator const TClassInfo*() const { return get(); }
+  const TClassInfo* operator->() const { return get(); }
+  const TClassInfo& operator*() const { return *get(); }
+
+ private:
+  Getter getter_ = nullptr;
+};
+
 struct TPropInfo {
   std::string Name;
   TPropKind Kind = pkInteger;
   const TEnumInfo* Enum = nullptr;         // pkEnum, pkSet
-  const TClassInfo* RefClass = nullptr;    // pkComponent: the class a referenced component must belong to
+  TClassRef RefClass;                      // pkComponent: the class a referenced component must belong to
   int64_t MinValue = INT32_MIN, MaxValue = INT32_MAX;  // pkInteger range accepted when reading
   std::optional<int64_t> Default;          // ordinal kinds: saved only when the value differs
 
@@ -307,6 +323,9 @@ class TComponent : public TPersistent {
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
   void SendFreeNotifications();
+  // Free notifications, then leaving the owner: sent once, by Free or by the destructor.
+  void SendRemovalNotices();
+  bool IsNotifiedThroughOwner(const TComponent* subscriber) const;
 
   TComponent* owner_ = nullptr;
   std::string name_;
@@ -488,7 +507,7 @@ class TClassBuilder {
     TPropInfo p;
     p.Name = std::move(name);
     p.Kind = pkComponent;
-    p.RefClass = &C::StaticClass();
+    p.RefClass = TClassRef(&C::StaticClass);
     p.GetRef = [get](const TObject& o) -> TComponent* { return (static_cast<const T&>(o).*get)(); };
     p.SetRef = [set](TObject& o, TComponent* c) { (static_cast<T&>(o).*set)(static_cast<C*>(c)); };
     info_.Props.push_back(std::move(p));
@@ -567,10 +586,11 @@ class TClassBuilder {
 };
 
 // Defines StaticClass from a TClassBuilder expression and registers the class
-// when the program starts, so that the form reader finds it by name.
-#define VCL_IMPLEMENT_CLASS(T, BUILDER_EXPR)              \
+// when the program starts, so that the form reader finds it by name. The
+// expression may hold unparenthesised commas (TClassBuilder<T, Base>).
+#define VCL_IMPLEMENT_CLASS(T, ...)                       \
   const TClassInfo& T::StaticClass() {                    \
-    static const TClassInfo info = [] { return BUILDER_EXPR; }(); \
+    static const TClassInfo info = [] { return __VA_ARGS__; }(); \
     static const bool registered = (RegisterClass(info), true);   \
     (void)registered;                                     \
     return info;                                          \

@@ -1,6 +1,7 @@
 #pragma once
 // The library's exceptions and messages, and integer conversion with a fallback.
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,9 +26,16 @@ class EInvalidOperation : public Exception { using Exception::Exception; };
 inline constexpr const char* SAssignError = "Cannot assign a %s to a %s";
 inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
 inline constexpr const char* SInvalidCast = "Invalid class typecast";
+inline constexpr const char* SInvalidName = "'%s' is not a valid component name";
+inline constexpr const char* SDuplicateName = "A component named %s already exists";
 
 // Replaces each %s and %d of format, in order, with the given texts.
 std::string Format(std::string_view format, std::initializer_list<std::string> args);
+
+// Compares two texts ignoring the case of ASCII letters.
+bool SameText(std::string_view a, std::string_view b);
+// True for a letter or underscore followed by letters, digits and underscores.
+bool IsValidIdent(std::string_view ident);
 
 // Converts S to a signed 32-bit integer, or returns Default when S is not exactly
 // an integer: leading blanks, an optional sign, then decimal digits in range, or
