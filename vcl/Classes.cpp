@@ -23,10 +23,6 @@ std::map<std::string, const TClassInfo*, TextLess>& ClassRegistry() {
   return registry;
 }
 
-bool IsOrdinalKind(TPropKind kind) {
-  return kind == pkInteger || kind == pkBool || kind == pkEnum || kind == pkSet || kind == pkColor;
-}
-
 }  // namespace
 
 int TEnumInfo::Ordinal(std::string_view name) const {
@@ -37,18 +33,23 @@ int TEnumInfo::Ordinal(std::string_view name) const {
 
 bool TPropInfo::IsStored(const TObject& Instance) const {
   if (Stored && !Stored(Instance)) return false;
-  if (IsOrdinalKind(Kind)) return !Default || !GetOrd || GetOrd(Instance) != *Default;
-  // Values without a declared default are saved when they hold something, as the library does.
+  // Values without a declared default are saved when they hold something, as
+  // the library does; a value that cannot be read cannot be saved.
   switch (Kind) {
-    case pkString: return !GetStr || !GetStr(Instance).empty();
-    case pkStrings: return !GetStrings || !GetStrings(Instance).empty();
-    case pkBinary: return !GetBinary || !GetBinary(Instance).empty();
-    case pkComponent: return !GetRef || GetRef(Instance) != nullptr;
-    case pkEvent: return !GetMethod || GetMethod(Instance).Assigned();
+    case pkInteger:
+    case pkBool:
+    case pkEnum:
+    case pkSet:
+    case pkColor: return GetOrd && (!Default || GetOrd(Instance) != *Default);
+    case pkString: return GetStr && !GetStr(Instance).empty();
+    case pkStrings: return GetStrings && !GetStrings(Instance).empty();
+    case pkBinary: return GetBinary && !GetBinary(Instance).empty();
+    case pkComponent: return GetRef && GetRef(Instance) != nullptr;
+    case pkEvent: return GetMethod && GetMethod(Instance).Assigned();
     case pkObject:
-    case pkCollection: return !GetObject || GetObject(Instance) != nullptr;
-    default: return true;
+    case pkCollection: return GetObject && GetObject(Instance) != nullptr;
   }
+  return false;
 }
 
 bool TClassInfo::InheritsFrom(const TClassInfo& other) const {

@@ -22,6 +22,8 @@ class EListError : public Exception { using Exception::Exception; };
 class EComponentError : public Exception { using Exception::Exception; };
 // Raised for an operation that is not allowed in the object's state.
 class EInvalidOperation : public Exception { using Exception::Exception; };
+// Raised for a form description that cannot be read; the message begins with "Line <n>: ".
+class EReadError : public Exception { using Exception::Exception; };
 
 inline constexpr const char* SAssignError = "Cannot assign a %s to a %s";
 inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
