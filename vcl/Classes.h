@@ -407,14 +407,14 @@ class TOwnedCollection : public TCollection {
 // ---------------------------------------------------------------------------
 // TClassBuilder: declares a class's information in its .cpp file.
 //
-//   const TClassInfo& TKelvMenu::StaticClass() {
-//     static const TClassInfo info = TClassBuilder<TKelvMenu, TComponent>("TKelvMenu")
-//         .Color("BackColor", &TKelvMenu::BackColor, &TKelvMenu::SetBackColor, &TKelvMenu::IsColorStored)
-//         .Integer("CurvatureX", &TKelvMenu::CurvatureX, &TKelvMenu::SetCurvatureX, 5)
-//         .Build();
-//     return info;
-//   }
-// Build() registers the class by name. Getters are const member functions,
+//   VCL_IMPLEMENT_CLASS(TKelvMenu, TClassBuilder<TKelvMenu, TComponent>("TKelvMenu")
+//       .Color("BackColor", &TKelvMenu::BackColor, &TKelvMenu::SetBackColor, &TKelvMenu::IsColorStored)
+//       .Integer("CurvatureX", &TKelvMenu::CurvatureX, &TKelvMenu::SetCurvatureX, 5)
+//       .Build())
+//
+// VCL_IMPLEMENT_CLASS registers the class by name when the program starts; in
+// a static library that happens only when the unit's object file is linked in,
+// that is, when the program uses something the unit defines. Getters are const member functions,
 // setters member functions taking the value; stored predicates are const
 // member functions returning bool.
 
