@@ -1,0 +1,943 @@
+#include "vcl/Graphics.h"
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "vcl/FormText.h"
+#include "vcl/Raster.h"
+
+// ---------------------------------------------------------------------------
+// Colours.
+
+namespace {
+
+constexpr uint32_t kSystemColorFlag = 0xFF000000u;
+constexpr uint32_t kSystemIndexMask = 0xFFu;
+
+std::optional<TSystemColorTable>& PinnedSystemColors() {
+  static std::optional<TSystemColorTable> table;
+  return table;
+}
+
+struct TPaletteColor {
+  QPalette::ColorGroup Group;
+  QPalette::ColorRole Role;
+};
+
+// The palette entry that plays each system colour's part; none where the
+// palette has no counterpart (the classic colour is used then).
+std::optional<TPaletteColor> PaletteColorOf(int index) {
+  constexpr QPalette::ColorGroup active = QPalette::Active;
+  switch (index) {
+    case 0: return TPaletteColor{active, QPalette::Button};                // scroll bar
+    case 2: return TPaletteColor{active, QPalette::Highlight};             // active caption
+    case 4: return TPaletteColor{active, QPalette::Window};                // menu
+    case 5: return TPaletteColor{active, QPalette::Base};                  // window
+    case 7: return TPaletteColor{active, QPalette::WindowText};            // menu text
+    case 8: return TPaletteColor{active, QPalette::Text};                  // window text
+    case 9: return TPaletteColor{active, QPalette::HighlightedText};       // caption text
+    case 10:
+    case 11: return TPaletteColor{active, QPalette::Button};               // borders
+    case 12: return TPaletteColor{active, QPalette::Dark};                 // application workspace
+    case 13: return TPaletteColor{active, QPalette::Highlight};
+    case 14: return TPaletteColor{active, QPalette::HighlightedText};
+    case 15: return TPaletteColor{active, QPalette::Button};               // button face
+    case 16: return TPaletteColor{active, QPalette::Dark};                 // button shadow
+    case 17: return TPaletteColor{QPalette::Disabled, QPalette::Text};     // grey text
+    case 18: return TPaletteColor{active, QPalette::ButtonText};
+    case 20: return TPaletteColor{active, QPalette::Light};                // button highlight
+    case 21: return TPaletteColor{active, QPalette::Shadow};               // dark 3-D shadow
+    case 22: return TPaletteColor{active, QPalette::Midlight};             // 3-D light
+    case 23: return TPaletteColor{active, QPalette::ToolTipText};
+    case 24: return TPaletteColor{active, QPalette::ToolTipBase};
+    case 26: return TPaletteColor{active, QPalette::Link};                 // hot light
+    case 29: return TPaletteColor{active, QPalette::Highlight};            // menu highlight
+    case 30: return TPaletteColor{active, QPalette::Window};               // menu bar
+    default: return std::nullopt;
+  }
+}
+
+TColor FromQColor(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
+
+TColor SystemColorRGB(int index) {
+  if (index >= kSystemColorCount) return clBlack;
+  if (const auto& pinned = PinnedSystemColors()) return (*pinned)[index];
+  const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  const std::optional<TPaletteColor> entry = PaletteColorOf(index);
+  if (app && entry) return FromQColor(QGuiApplication::palette().color(entry->Group, entry->Role));
+  return ClassicSystemColors()[index];
+}
+
+struct TNamedValue {
+  const char* Name;
+  int Value;
+};
+
+constexpr TNamedValue kColorNames[] = {
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGreen", clGreen},
+    {"clOlive", clOlive},
+    {"clNavy", clNavy},
+    {"clPurple", clPurple},
+    {"clTeal", clTeal},
+    {"clGray", clGray},
+    {"clSilver", clSilver},
+    {"clRed", clRed},
+    {"clLime", clLime},
+    {"clYellow", clYellow},
+    {"clBlue", clBlue},
+    {"clFuchsia", clFuchsia},
+    {"clAqua", clAqua},
+    {"clWhite", clWhite},
+    {"clScrollBar", clScrollBar},
+    {"clBackground", clBackground},
+    {"clActiveCaption", clActiveCaption},
+    {"clInactiveCaption", clInactiveCaption},
+    {"clMenu", clMenu},
+    {"clWindow", clWindow},
+    {"clWindowFrame", clWindowFrame},
+    {"clMenuText", clMenuText},
+    {"clWindowText", clWindowText},
+    {"clCaptionText", clCaptionText},
+    {"clActiveBorder", clActiveBorder},
+    {"clInactiveBorder", clInactiveBorder},
+    {"clAppWorkSpace", clAppWorkSpace},
+    {"clHighlight", clHighlight},
+    {"clHighlightText", clHighlightText},
+    {"clBtnFace", clBtnFace},
+    {"clBtnShadow", clBtnShadow},
+    {"clGrayText", clGrayText},
+    {"clBtnText", clBtnText},
+    {"clInactiveCaptionText", clInactiveCaptionText},
+    {"clBtnHighlight", clBtnHighlight},
+    {"cl3DDkShadow", cl3DDkShadow},
+    {"cl3DLight", cl3DLight},
+    {"clInfoText", clInfoText},
+    {"clInfoBk", clInfoBk},
+    {"clHotLight", clHotLight},
+    {"clGradientActiveCaption", clGradientActiveCaption},
+    {"clGradientInactiveCaption", clGradientInactiveCaption},
+    {"clMenuHighlight", clMenuHighlight},
+    {"clMenuBar", clMenuBar},
+    {"clNone", clNone},
+    {"clDefault", clDefault},
+};
+
+constexpr TNamedValue kCharsetNames[] = {
+    {"ANSI_CHARSET", ANSI_CHARSET},
+    {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+    {"SYMBOL_CHARSET", SYMBOL_CHARSET},
+    {"MAC_CHARSET", MAC_CHARSET},
+    {"SHIFTJIS_CHARSET", SHIFTJIS_CHARSET},
+    {"HANGEUL_CHARSET", HANGEUL_CHARSET},
+    {"JOHAB_CHARSET", JOHAB_CHARSET},
+    {"GB2312_CHARSET", GB2312_CHARSET},
+    {"CHINESEBIG5_CHARSET", CHINESEBIG5_CHARSET},
+    {"GREEK_CHARSET", GREEK_CHARSET},
+    {"TURKISH_CHARSET", TURKISH_CHARSET},
+    {"VIETNAMESE_CHARSET", VIETNAMESE_CHARSET},
+    {"HEBREW_CHARSET", HEBREW_CHARSET},
+    {"ARABIC_CHARSET", ARABIC_CHARSET},
+    {"BALTIC_CHARSET", BALTIC_CHARSET},
+    {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
+    {"THAI_CHARSET", THAI_CHARSET},
+    {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET},
+    {"OEM_CHARSET", OEM_CHARSET},
+};
+
+template <size_t N>
+std::optional<std::string> NameOf(const TNamedValue (&table)[N], int value) {
+  for (const TNamedValue& entry : table)
+    if (entry.Value == value) return entry.Name;
+  return std::nullopt;
+}
+
+template <size_t N>
+std::optional<int> ValueOf(const TNamedValue (&table)[N], std::string_view name) {
+  for (const TNamedValue& entry : table)
+    if (SameText(entry.Name, name)) return entry.Value;
+  return std::nullopt;
+}
+
+// Colour names in form descriptions (Color = clBtnFace).
+const bool kColorNamesRegistered = [] {
+  RegisterIdentToInt(
+      pkColor,
+      [](std::string_view ident, int64_t& value) {
+        const std::optional<TColor> color = IdentToColor(ident);
+        if (color) value = *color;
+        return color.has_value();
+      },
+      [](int64_t value, std::string& ident) {
+        const std::optional<std::string> name = ColorToIdent(static_cast<TColor>(value));
+        if (name) ident = *name;
+        return name.has_value();
+      });
+  return true;
+}();
+
+}  // namespace
+
+const TSystemColorTable& ClassicSystemColors() {
+  static const TSystemColorTable table{
+      RGB(212, 208, 200),  // scroll bar
+      RGB(58, 110, 165),   // desktop
+      RGB(10, 36, 106),    // active caption
+      RGB(128, 128, 128),  // inactive caption
+      RGB(212, 208, 200),  // menu
+      RGB(255, 255, 255),  // window
+      RGB(0, 0, 0),        // window frame
+      RGB(0, 0, 0),        // menu text
+      RGB(0, 0, 0),        // window text
+      RGB(255, 255, 255),  // caption text
+      RGB(212, 208, 200),  // active border
+      RGB(212, 208, 200),  // inactive border
+      RGB(128, 128, 128),  // application workspace
+      RGB(10, 36, 106),    // highlight
+      RGB(255, 255, 255),  // highlight text
+      RGB(212, 208, 200),  // button face
+      RGB(128, 128, 128),  // button shadow
+      RGB(128, 128, 128),  // grey text
+      RGB(0, 0, 0),        // button text
+      RGB(212, 208, 200),  // inactive caption text
+      RGB(255, 255, 255),  // button highlight
+      RGB(64, 64, 64),     // dark 3-D shadow
+      RGB(212, 208, 200),  // 3-D light
+      RGB(0, 0, 0),        // tooltip text
+      RGB(255, 255, 225),  // tooltip background
+      RGB(181, 181, 181),  // (unused index)
+      RGB(0, 0, 128),      // hot light
+      RGB(166, 202, 240),  // active caption gradient
+      RGB(192, 192, 192),  // inactive caption gradient
+      RGB(10, 36, 106),    // menu highlight
+      RGB(212, 208, 200),  // menu bar
+  };
+  return table;
+}
+
+void SetSystemColors(std::optional<TSystemColorTable> Table) { PinnedSystemColors() = std::move(Table); }
+
+TColor ColorToRGB(TColor Color) {
+  const auto bits = static_cast<uint32_t>(Color);
+  if ((bits & kSystemColorFlag) != kSystemColorFlag) return Color;
+  return SystemColorRGB(static_cast<int>(bits & kSystemIndexMask));
+}
+
+std::optional<std::string> ColorToIdent(TColor Color) { return NameOf(kColorNames, Color); }
+
+std::optional<TColor> IdentToColor(std::string_view Ident) { return ValueOf(kColorNames, Ident); }
+
+std::optional<std::string> CharsetToIdent(int Charset) { return NameOf(kCharsetNames, Charset); }
+
+std::optional<int> IdentToCharset(std::string_view Ident) { return ValueOf(kCharsetNames, Ident); }
+
+// ---------------------------------------------------------------------------
+// Fonts, pens and brushes.
+
+const TEnumInfo FontStyleInfo{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
+const TEnumInfo FontPitchInfo{"TFontPitch", {"fpDefault", "fpVariable", "fpFixed"}};
+const TEnumInfo PenStyleInfo{"TPenStyle",
+                             {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"}};
+const TEnumInfo BrushStyleInfo{"TBrushStyle", {"bsSolid", "bsClear"}};
+
+namespace {
+
+constexpr int kPointsPerInch = 72;
+// Qt's font family of last resort, present wherever the project runs.
+constexpr const char* kFallbackFamily = "DejaVu Sans";
+// The pixel size of a font whose Height is 0 ("the default size").
+constexpr int kDefaultPixelSize = 11;
+// Glyphs beyond this size are not rendered; larger heights draw at this size.
+constexpr int kMaxPixelSize = 4096;
+// The size at which a family's cell height is measured to turn a cell height into a pixel size.
+constexpr int kProbePixelSize = 256;
+
+// a * b / c rounded half away from zero, saturated to the 32-bit range.
+int MulDiv(int a, int b, int c) {
+  const int64_t product = int64_t{a} * b;
+  const int64_t half = c / 2;
+  const int64_t quotient = product >= 0 ? (product + half) / c : (product - half) / c;
+  return static_cast<int>(std::clamp<int64_t>(quotient, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+}
+
+// Size is derived from Height and is never saved itself.
+TClassInfo WithSizeNotStored(TClassInfo info) {
+  for (TPropInfo& prop : info.Props)
+    if (prop.Name == "Size") prop.Stored = [](const TObject&) { return false; };
+  return info;
+}
+
+}  // namespace
+
+VCL_IMPLEMENT_CLASS(TFont, WithSizeNotStored(TClassBuilder<TFont, TPersistent>("TFont")
+                                                 .Integer("Charset", &TFont::Charset, &TFont::SetCharset,
+                                                          std::nullopt, 0, 255)
+                                                 .Color("Color", &TFont::Color, &TFont::SetColor)
+                                                 .Integer("Height", &TFont::Height, &TFont::SetHeight)
+                                                 .String("Name", &TFont::Name, &TFont::SetName)
+                                                 .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, FontPitchInfo,
+                                                       fpDefault)
+                                                 .Integer("Size", &TFont::Size, &TFont::SetSize)
+                                                 .Set("Style", &TFont::StyleBits, &TFont::SetStyleBits,
+                                                      FontStyleInfo)
+                                                 .Build()))
+
+void TFont::Assign(TPersistent* Source) {
+  const auto* source = dynamic_cast<TFont*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  name_ = source->name_;
+  height_ = source->height_;
+  charset_ = source->charset_;
+  color_ = source->color_;
+  style_ = source->style_;
+  pitch_ = source->pitch_;
+}
+
+int TFont::Size() const { return -MulDiv(height_, kPointsPerInch, kScreenPixelsPerInch); }
+
+void TFont::SetSize(int Value) {
+  height_ = -MulDiv(Value, kScreenPixelsPerInch, kPointsPerInch);
+}
+
+QFont TFont::QtFont() const {
+  QFont font;
+  font.setFamilies({QString::fromStdString(name_), QString::fromLatin1(kFallbackFamily)});
+  font.setBold(style_.Contains(fsBold));
+  font.setItalic(style_.Contains(fsItalic));
+  font.setUnderline(style_.Contains(fsUnderline));
+  font.setStrikeOut(style_.Contains(fsStrikeOut));
+  if (pitch_ == fpFixed) {
+    font.setFixedPitch(true);
+    font.setStyleHint(QFont::TypeWriter);
+  }
+  int pixels = kDefaultPixelSize;
+  if (height_ < 0) {
+    pixels = static_cast<int>(std::min<int64_t>(-int64_t{height_}, kMaxPixelSize));
+  } else if (height_ > 0) {
+    // A cell height: scale the family's em size so that ascent plus descent make the height.
+    font.setPixelSize(kProbePixelSize);
+    const qreal cell = QFontMetricsF(font).height();
+    const qreal em = cell > 0 ? std::min<qreal>(kMaxPixelSize, height_) * kProbePixelSize / cell : height_;
+    pixels = std::clamp(static_cast<int>(std::lround(em)), 1, kMaxPixelSize);
+  }
+  font.setPixelSize(pixels);
+  return font;
+}
+
+VCL_IMPLEMENT_CLASS(TPen, (TClassBuilder<TPen, TPersistent>("TPen")
+                               .Color("Color", &TPen::Color, &TPen::SetColor, nullptr, clBlack)
+                               .Enum("Style", &TPen::Style, &TPen::SetStyle, PenStyleInfo, psSolid)
+                               .Integer("Width", &TPen::Width, &TPen::SetWidth, 1)
+                               .Build()))
+
+void TPen::Assign(TPersistent* Source) {
+  const auto* source = dynamic_cast<TPen*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  color_ = source->color_;
+  width_ = source->width_;
+  style_ = source->style_;
+}
+
+VCL_IMPLEMENT_CLASS(TBrush, (TClassBuilder<TBrush, TPersistent>("TBrush")
+                                 .Color("Color", &TBrush::Color, &TBrush::SetColor, nullptr, clWhite)
+                                 .Enum("Style", &TBrush::Style, &TBrush::SetStyle, BrushStyleInfo, bsSolid)
+                                 .Build()))
+
+void TBrush::Assign(TPersistent* Source) {
+  const auto* source = dynamic_cast<TBrush*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  color_ = source->color_;
+  style_ = source->style_;
+}
+
+// ---------------------------------------------------------------------------
+// Bitmaps.
+
+VCL_IMPLEMENT_CLASS(TGraphic, (TClassBuilder<TGraphic, TPersistent>("TGraphic").Build()))
+
+VCL_IMPLEMENT_CLASS(TBitmap, (TClassBuilder<TBitmap, TGraphic>("TBitmap")
+                                  .Binary("Data", &TBitmap::Data, &TBitmap::SetData, &TBitmap::HasData)
+                                  .Build()))
+
+namespace {
+
+// The largest pixel buffer a bitmap may have: beyond it, creating one is refused.
+constexpr int64_t kMaxBitmapBytes = int64_t{1} << 30;
+constexpr int kMaxPaletteSize = 256;
+
+QImage::Format QtFormat(TPixelFormat format) {
+  switch (format) {
+    case pf1bit: return QImage::Format_Mono;
+    case pf8bit: return QImage::Format_Indexed8;
+    case pf15bit: return QImage::Format_RGB555;
+    case pf16bit: return QImage::Format_RGB16;
+    case pf24bit: return QImage::Format_BGR888;
+    case pf32bit: return QImage::Format_ARGB32;
+    case pfDevice: break;
+  }
+  return QImage::Format_RGB32;
+}
+
+std::optional<TPixelFormat> PixelFormatOf(QImage::Format format) {
+  switch (format) {
+    case QImage::Format_Mono: return pf1bit;
+    case QImage::Format_Indexed8: return pf8bit;
+    case QImage::Format_RGB555: return pf15bit;
+    case QImage::Format_RGB16: return pf16bit;
+    case QImage::Format_BGR888: return pf24bit;
+    case QImage::Format_ARGB32: return pf32bit;
+    case QImage::Format_RGB32: return pfDevice;
+    default: return std::nullopt;
+  }
+}
+
+// A palette for an indexed bitmap that has none yet: black and white, or 256 greys.
+QList<QRgb> DefaultPalette(QImage::Format format) {
+  if (format == QImage::Format_Mono) return {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+  QList<QRgb> greys;
+  for (int i = 0; i < kMaxPaletteSize; ++i) greys.append(qRgb(i, i, i));
+  return greys;
+}
+
+// A new image of the size, black (alpha 0 in pf32bit), with the palette of like.
+QImage BlankImage(int width, int height, QImage::Format format, const QImage& like) {
+  QImage image(width, height, format);
+  if (image.isNull())
+    throw EInvalidGraphicOperation(
+        Format("Cannot create a bitmap of %d x %d pixels", {std::to_string(width), std::to_string(height)}));
+  if (format == QImage::Format_Mono || format == QImage::Format_Indexed8)
+    image.setColorTable(like.format() == format ? like.colorTable() : DefaultPalette(format));
+  if (format == QImage::Format_RGB32)
+    image.fill(QColor(Qt::black));
+  else
+    image.fill(0);
+  return image;
+}
+
+// Copies the top-left pixels that both images have.
+void CopyOverlap(QImage& to, const QImage& from) {
+  const int width = std::min(to.width(), from.width());
+  const int height = std::min(to.height(), from.height());
+  if (to.format() == QImage::Format_Mono) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) to.setPixel(x, y, from.pixelIndex(x, y));
+    return;
+  }
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(to.depth() / 8);
+  for (int y = 0; y < height; ++y) std::memcpy(to.scanLine(y), from.constScanLine(y), bytes);
+}
+
+bool StartsWith(const std::vector<uint8_t>& data, std::string_view signature) {
+  return data.size() >= signature.size() && std::equal(signature.begin(), signature.end(), data.begin(),
+                                                       [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
+}
+
+constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
+constexpr std::string_view kBmpSignature{"BM"};
+
+// A loaded picture in the format its pixels ask for: alpha 32-bit, palettes kept, other colour 24-bit.
+QImage LoadedImage(QImage image) {
+  switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_Indexed8:
+    case QImage::Format_ARGB32:
+    case QImage::Format_BGR888: return image;
+    case QImage::Format_MonoLSB: return image.convertToFormat(QImage::Format_Mono);
+    default:
+      return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_BGR888);
+  }
+}
+
+}  // namespace
+
+TBitmap::TBitmap() = default;
+TBitmap::~TBitmap() = default;
+
+void TBitmap::Assign(TPersistent* Source) {
+  if (!Source) {
+    SetImage(QImage());
+    return;
+  }
+  const auto* source = dynamic_cast<TBitmap*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  image_ = source->image_;
+  width_ = source->width_;
+  height_ = source->height_;
+  pixel_format_ = source->pixel_format_;
+  alpha_format_ = source->alpha_format_;
+  transparent_mode_ = source->transparent_mode_;
+  transparent_color_ = source->transparent_color_;
+  SetTransparent(source->Transparent());
+}
+
+void TBitmap::SetWidth(int Value) { Resize(Value, height_); }
+void TBitmap::SetHeight(int Value) { Resize(width_, Value); }
+void TBitmap::SetSize(int AWidth, int AHeight) { Resize(AWidth, AHeight); }
+
+void TBitmap::Resize(int AWidth, int AHeight) {
+  const int width = std::max(AWidth, 0);
+  const int height = std::max(AHeight, 0);
+  if (width == width_ && height == height_) return;
+  QImage resized;
+  if (width > 0 && height > 0) {
+    if (int64_t{width} * height * static_cast<int64_t>(sizeof(QRgb)) > kMaxBitmapBytes)
+      throw EInvalidGraphicOperation(
+          Format("Cannot create a bitmap of %d x %d pixels", {std::to_string(width), std::to_string(height)}));
+    resized = BlankImage(width, height, QtFormat(pixel_format_), image_);
+    if (!image_.isNull()) CopyOverlap(resized, image_);
+  }
+  image_ = resized;
+  width_ = width;
+  height_ = height;
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat Value) {
+  if (Value == pixel_format_) return;
+  pixel_format_ = Value;
+  if (!image_.isNull()) image_ = image_.convertToFormat(QtFormat(Value));
+}
+
+TColor TBitmap::TransparentColor() const {
+  if (transparent_mode_ == tmFixed) return transparent_color_;
+  if (image_.isNull()) return clDefault;
+  return raster::PixelColor(image_.pixel(0, image_.height() - 1));
+}
+
+void TBitmap::SetTransparentColor(TColor Value) {
+  transparent_color_ = Value;
+  transparent_mode_ = tmFixed;
+}
+
+uint8_t* TBitmap::ScanLine(int Row) {
+  if (image_.isNull() || Row < 0 || Row >= image_.height())
+    throw EInvalidGraphicOperation("Scan line index out of range");
+  return image_.scanLine(Row);
+}
+
+TCanvas* TBitmap::Canvas() {
+  if (!canvas_) canvas_.reset(new TCanvas(*this));
+  return canvas_.get();
+}
+
+std::vector<uint8_t> TBitmap::Data() const {
+  if (image_.isNull()) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image_.save(&buffer, "PNG");
+  return {bytes.begin(), bytes.end()};
+}
+
+void TBitmap::SetData(const std::vector<uint8_t>& Value) {
+  if (Value.empty()) {
+    SetImage(QImage());
+    return;
+  }
+  const char* format = StartsWith(Value, kPngSignature) ? "PNG" : StartsWith(Value, kBmpSignature) ? "BMP" : nullptr;
+  QImage image;
+  if (format) image.loadFromData(Value.data(), static_cast<int>(std::min<size_t>(Value.size(), INT32_MAX)), format);
+  if (image.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
+  SetImage(LoadedImage(image));
+}
+
+void TBitmap::SetImage(const QImage& Value) {
+  const std::optional<TPixelFormat> format = PixelFormatOf(Value.format());
+  image_ = format || Value.isNull() ? Value
+                                    : Value.convertToFormat(Value.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                                    : QImage::Format_RGB32);
+  if (!Value.isNull()) pixel_format_ = format.value_or(Value.hasAlphaChannel() ? pf32bit : pfDevice);
+  width_ = image_.width();
+  height_ = image_.height();
+}
+
+QImage& TBitmap::PaintableImage() {
+  if (!image_.isNull() && !raster::IsPaintable(image_.format())) {
+    image_ = image_.convertToFormat(QImage::Format_RGB32);
+    pixel_format_ = pfDevice;
+  }
+  return image_;
+}
+
+void TBitmap::Draw(TCanvas& Canvas, int X, int Y) const {
+  if (image_.isNull()) return;
+  QImage& target = Canvas.Surface();
+  const raster::Area to = raster::Clip(target, X, Y, int64_t{X} + width_, int64_t{Y} + height_);
+  if (to.Empty()) return;
+  const raster::Area from{static_cast<int>(to.left - int64_t{X}), static_cast<int>(to.top - int64_t{Y}),
+                          static_cast<int>(to.right - int64_t{X}), static_cast<int>(to.bottom - int64_t{Y})};
+  raster::CopyMode mode = raster::CopyMode::Opaque;
+  QRgb key = 0;
+  if (Transparent()) {
+    mode = raster::CopyMode::ColorKey;
+    key = raster::OpaquePixel(ColorToRGB(TransparentColor()));
+  } else if (pixel_format_ == pf32bit && alpha_format_ == afDefined) {
+    mode = raster::CopyMode::Alpha;
+  }
+  raster::Copy(target, to.left, to.top, image_, from, mode, key);
+}
+
+// ---------------------------------------------------------------------------
+// The canvas: shapes.
+
+VCL_IMPLEMENT_CLASS(TCanvas, (TClassBuilder<TCanvas, TPersistent>("TCanvas").Build()))
+
+namespace {
+
+// Rows and columns of a shape, in 64-bit coordinates: [left, right) x [top, bottom).
+struct TBox {
+  int64_t left, top, right, bottom;
+  int64_t Width() const { return right - left; }
+  int64_t Height() const { return bottom - top; }
+};
+
+TBox Normalized(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// A rectangle whose corners are rounded by an ellipse of w x h pixels (0 for
+// square corners). A pixel belongs to the shape when its centre lies inside the
+// ellipse inscribed in the w x h pixels of its corner. Each row is one run of
+// pixels, the same distance in from the left and right edges, and rows the
+// same distance from the top and bottom are alike, so the shape is symmetric.
+class TRoundedBox {
+ public:
+  TRoundedBox(const TBox& box, int64_t w, int64_t h)
+      : box_(box),
+        radius_x_(static_cast<double>(std::min(w, box.Width())) / 2),
+        radius_y_(static_cast<double>(std::min(h, box.Height())) / 2),
+        max_inset_((box.Width() - 1) / 2) {}
+
+  // How far row y's run lies in from the left and right edges; no row for y outside the box.
+  std::optional<int64_t> Inset(int64_t y) const {
+    if (y < box_.top || y >= box_.bottom) return std::nullopt;
+    if (radius_x_ < 1 || radius_y_ < 1) return 0;
+    const int64_t fromEdge = std::min(y - box_.top, box_.bottom - 1 - y);
+    // Distance of the row's centre from the ellipse's centre, both in pixel centres.
+    const double dy = radius_y_ - 0.5 - static_cast<double>(fromEdge);
+    if (dy <= 0) return 0;
+    const double halfWidth = radius_x_ * std::sqrt((radius_y_ - dy) * (radius_y_ + dy)) / radius_y_;
+    const double inset = std::ceil(radius_x_ - 0.5 - halfWidth - kTolerance);
+    // Every row keeps at least its middle pixels, so the outline reaches all four edges.
+    return std::clamp<int64_t>(static_cast<int64_t>(inset), 0, max_inset_);
+  }
+
+  const TBox& Box() const { return box_; }
+
+ private:
+  static constexpr double kTolerance = 1e-9;
+  TBox box_;
+  double radius_x_, radius_y_;
+  int64_t max_inset_;
+};
+
+// Paints the outline (the shape's pixels next to a pixel outside it) with pen
+// and the rest of the shape with brush; either may be absent.
+void PaintShape(QImage& image, const TRoundedBox& shape, std::optional<QRgb> pen, std::optional<QRgb> brush) {
+  const TBox& box = shape.Box();
+  const raster::Area visible = raster::Clip(image, box.left, box.top, box.right, box.bottom);
+  if (visible.Empty()) return;
+  const int64_t noRow = box.Width();  // an inset that puts every pixel of a row outside
+  for (int y = visible.top; y < visible.bottom; ++y) {
+    const int64_t inset = *shape.Inset(y);
+    const int64_t neighbours = std::min(shape.Inset(int64_t{y} - 1).value_or(noRow),
+                                        shape.Inset(int64_t{y} + 1).value_or(noRow));
+    const int64_t runStart = box.left + inset;
+    const int64_t runEnd = box.right - 1 - inset;  // inclusive
+    // The left part of the outline runs to just before the narrower neighbour row's first pixel.
+    const int64_t outlineEnd = std::min(std::max(runStart, box.left + neighbours - 1), runEnd);
+    const int64_t mirroredStart = runEnd - (outlineEnd - runStart);
+    const auto span = [&](int64_t from, int64_t to, QRgb color) {  // inclusive ends
+      const int left = static_cast<int>(std::clamp<int64_t>(from, visible.left, visible.right));
+      const int right = static_cast<int>(std::clamp<int64_t>(to + 1, visible.left, visible.right));
+      raster::FillSpan(image, y, left, right, color);
+    };
+    if (brush) span(outlineEnd + 1, mirroredStart - 1, *brush);
+    if (pen) {
+      span(runStart, outlineEnd, *pen);
+      span(std::max(mirroredStart, outlineEnd + 1), runEnd, *pen);
+    }
+  }
+}
+
+// The pixel at step i of a line that advances one pixel a step along its major
+// axis: the minor offset is the nearest whole number to i * minor / major
+// (halves round away from the start).
+int64_t MinorOffset(int64_t i, int64_t major, int64_t minor) {
+  return static_cast<int64_t>((static_cast<__int128>(2) * i * minor + major) / (static_cast<__int128>(2) * major));
+}
+
+void StrokeLine(QImage& image, int64_t x0, int64_t y0, int64_t x1, int64_t y1, QRgb color) {
+  const int64_t dx = x1 - x0, dy = y1 - y0;
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const int64_t major = xMajor ? std::abs(dx) : std::abs(dy);
+  const int64_t minor = xMajor ? std::abs(dy) : std::abs(dx);
+  if (major == 0) return;
+  const int64_t majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
+  const int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1, minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int64_t majorExtent = xMajor ? image.width() : image.height();
+  const int64_t minorExtent = xMajor ? image.height() : image.width();
+  // Steps 0 .. major - 1 (the end point is not painted), only those inside the image along the major axis.
+  int64_t first = 0, last = major - 1;
+  if (majorStep > 0) {
+    first = std::max(first, -majorStart);
+    last = std::min(last, majorExtent - 1 - majorStart);
+  } else {
+    first = std::max(first, majorStart - (majorExtent - 1));
+    last = std::min(last, majorStart);
+  }
+  for (int64_t i = first; i <= last; ++i) {
+    const int64_t m = majorStart + majorStep * i;
+    const int64_t n = minorStart + minorStep * MinorOffset(i, major, minor);
+    if (n < 0 || n >= minorExtent) continue;
+    const int x = static_cast<int>(xMajor ? m : n), y = static_cast<int>(xMajor ? n : m);
+    raster::FillSpan(image, y, x, x + 1, color);
+  }
+}
+
+// For each of count target pixels from targetStart, the source pixel that
+// nearest-pixel scaling of [sourceStart, sourceStart + sourceLength) onto
+// [targetStart, targetStart + targetLength) takes it from.
+int64_t ScaledSource(int64_t target, int64_t targetStart, int64_t targetLength, int64_t sourceStart,
+                     int64_t sourceLength) {
+  const __int128 offset = (static_cast<__int128>(2) * (target - targetStart) + 1) * sourceLength /
+                          (static_cast<__int128>(2) * targetLength);
+  return sourceStart + static_cast<int64_t>(offset);
+}
+
+}  // namespace
+
+TCanvas::TCanvas(TBitmap& Bitmap)
+    : bitmap_(Bitmap), font_(std::make_unique<TFont>()), pen_(std::make_unique<TPen>()),
+      brush_(std::make_unique<TBrush>()) {}
+
+TCanvas::~TCanvas() = default;
+
+QImage& TCanvas::Surface() { return bitmap_.PaintableImage(); }
+
+TRect TCanvas::ClipRect() const { return Rect(0, 0, bitmap_.Width(), bitmap_.Height()); }
+
+void TCanvas::FillRect(const TRect& Rect) {
+  const TBox box = Normalized(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+  QImage& image = Surface();
+  raster::Fill(image, raster::Clip(image, box.left, box.top, box.right, box.bottom),
+               raster::OpaquePixel(ColorToRGB(brush_->Color())));
+}
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) { RoundRect(X1, Y1, X2, Y2, 0, 0); }
+
+void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
+  const TRoundedBox shape(Normalized(X1, Y1, X2, Y2), std::abs(int64_t{X3}), std::abs(int64_t{Y3}));
+  std::optional<QRgb> pen, brush;
+  if (pen_->Style() != psClear) pen = raster::OpaquePixel(ColorToRGB(pen_->Color()));
+  if (brush_->Style() != bsClear) brush = raster::OpaquePixel(ColorToRGB(brush_->Color()));
+  PaintShape(Surface(), shape, pen, brush);
+}
+
+void TCanvas::LineTo(int X, int Y) {
+  if (pen_->Style() != psClear)
+    StrokeLine(Surface(), pen_pos_.X, pen_pos_.Y, X, Y, raster::OpaquePixel(ColorToRGB(pen_->Color())));
+  pen_pos_ = {X, Y};
+}
+
+void TCanvas::Draw(int X, int Y, TGraphic* Graphic) {
+  if (Graphic && !Graphic->Empty()) Graphic->Draw(*this, X, Y);
+}
+
+void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) {
+  if (!Canvas || Dest.IsEmpty() || Source.IsEmpty()) return;
+  const QImage source = Canvas->bitmap_.Image();
+  QImage& target = Surface();
+  const raster::Area to = raster::Clip(target, Dest.Left, Dest.Top, Dest.Right, Dest.Bottom);
+  if (to.Empty() || source.isNull()) return;
+  if (Dest.Width() == Source.Width() && Dest.Height() == Source.Height()) {
+    const int64_t shiftX = int64_t{Source.Left} - Dest.Left, shiftY = int64_t{Source.Top} - Dest.Top;
+    const raster::Area from = raster::Clip(source, to.left + shiftX, to.top + shiftY, to.right + shiftX,
+                                           to.bottom + shiftY);
+    raster::Copy(target, static_cast<int>(from.left - shiftX), static_cast<int>(from.top - shiftY), source, from,
+                 raster::CopyMode::Opaque);
+    return;
+  }
+  // Scaled: each visible target pixel takes its nearest source pixel, when that lies in the source bitmap.
+  for (int y = to.top; y < to.bottom; ++y) {
+    const int64_t sy = ScaledSource(y, Dest.Top, Dest.Height(), Source.Top, Source.Height());
+    if (sy < 0 || sy >= source.height()) continue;
+    for (int x = to.left; x < to.right; ++x) {
+      const int64_t sx = ScaledSource(x, Dest.Left, Dest.Width(), Source.Left, Source.Width());
+      if (sx < 0 || sx >= source.width()) continue;
+      const raster::Area pixel{static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sx) + 1,
+                               static_cast<int>(sy) + 1};
+      raster::Copy(target, x, y, source, pixel, raster::CopyMode::Opaque);
+    }
+  }
+}
+
+TColor TCanvas::Pixels(int X, int Y) const {
+  const QImage& image = bitmap_.Image();
+  if (!image.valid(X, Y)) return CLR_INVALID;
+  return raster::PixelColor(image.pixel(X, Y));
+}
+
+void TCanvas::SetPixels(int X, int Y, TColor Color) {
+  QImage& image = Surface();
+  if (image.valid(X, Y)) raster::FillSpan(image, Y, X, X + 1, raster::OpaquePixel(ColorToRGB(Color)));
+}
+
+// ---------------------------------------------------------------------------
+// The canvas and DrawText: text.
+
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One line of text as it is shown: the characters, and those that are underlined as access keys.
+struct TShownLine {
+  QString Text;
+  QList<QTextLayout::FormatRange> Underlines;
+};
+
+// "&&" shows one "&"; "&" before another character underlines it; a lone "&" at the end shows nothing.
+TShownLine WithAccessKeys(const QString& line) {
+  TShownLine shown;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    if (line[i] != u'&') {
+      shown.Text.append(line[i]);
+      continue;
+    }
+    if (++i == line.size()) break;
+    if (line[i] != u'&') {
+      const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
+      QTextLayout::FormatRange underline;
+      underline.start = static_cast<int>(shown.Text.size());
+      underline.length = pair ? 2 : 1;
+      underline.format.setFontUnderline(true);
+      shown.Underlines.append(underline);
+      if (pair) shown.Text.append(line[i++]);
+    }
+    shown.Text.append(line[i]);
+  }
+  return shown;
+}
+
+// Lines end at a carriage return, a line feed, or the pair of them.
+QStringList SplitLines(const QString& text) {
+  QStringList lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\r' && text[i] != u'\n') continue;
+    lines.append(text.mid(start, i - start));
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  lines.append(text.mid(start));
+  return lines;
+}
+
+// Lays out one line as Qt shapes it and draws it with its top-left corner at
+// (x, top), its baseline the font's ascent below top.
+void DrawLine(QPainter& painter, const QFont& font, const TShownLine& line, int64_t x, int64_t top,
+              bool rightToLeft) {
+  QTextLayout layout(line.Text, font);
+  QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  layout.setTextOption(option);
+  layout.setFormats(line.Underlines);
+  layout.beginLayout();
+  QTextLine textLine = layout.createLine();
+  textLine.setLineWidth(QFontMetricsF(font).horizontalAdvance(line.Text));
+  textLine.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  const qreal baselineShift = QFontMetricsF(font).ascent() - textLine.ascent();
+  layout.draw(&painter, QPointF(static_cast<qreal>(x), static_cast<qreal>(top) + baselineShift));
+}
+
+struct TTextPen {
+  QFont Font;
+  QColor Color;
+  std::optional<QRgb> Background;  // the brush colour behind the text, unless the brush is bsClear
+};
+
+TTextPen TextPenOf(const TCanvas& canvas) {
+  TTextPen pen{canvas.Font()->QtFont(), QColor::fromRgb(raster::OpaquePixel(ColorToRGB(canvas.Font()->Color()))),
+               std::nullopt};
+  if (canvas.Brush()->Style() != bsClear) pen.Background = raster::OpaquePixel(ColorToRGB(canvas.Brush()->Color()));
+  return pen;
+}
+
+// Draws the lines, each lineHeight below the one before, clipped to clip; x
+// gives a line's left edge from its width. Lines wholly outside clip are skipped,
+// so that Qt never gets coordinates far outside the image.
+template <class LeftOf>
+void DrawLines(QImage& image, const TTextPen& pen, const QStringList& lines, int64_t top, const raster::Area& clip,
+               bool rightToLeft, LeftOf leftOf, bool accessKeys) {
+  if (clip.Empty()) return;
+  const QFontMetrics metrics(pen.Font);
+  const int lineHeight = metrics.height();
+  QPainter painter(&image);
+  painter.setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
+  painter.setFont(pen.Font);
+  painter.setPen(pen.Color);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const int64_t lineTop = top + i * int64_t{lineHeight};
+    if (lineTop >= clip.bottom) break;
+    if (lineTop + lineHeight <= clip.top) continue;
+    const TShownLine shown = accessKeys ? WithAccessKeys(lines[i]) : TShownLine{lines[i], {}};
+    const int width = metrics.horizontalAdvance(shown.Text);
+    const int64_t left = leftOf(width);
+    if (left >= clip.right || left + width <= clip.left) continue;
+    if (pen.Background) {
+      const raster::Area behind = raster::Clip(image, std::max<int64_t>(left, clip.left),
+                                               std::max<int64_t>(lineTop, clip.top),
+                                               std::min<int64_t>(left + width, clip.right),
+                                               std::min<int64_t>(lineTop + lineHeight, clip.bottom));
+      raster::Fill(image, behind, *pen.Background);
+    }
+    DrawLine(painter, pen.Font, shown, left, lineTop, rightToLeft);
+  }
+}
+
+}  // namespace
+
+TSize TCanvas::TextExtent(std::string_view Text) const {
+  const QFontMetrics metrics(font_->QtFont());
+  return {metrics.horizontalAdvance(ToQString(Text)), metrics.height()};
+}
+
+void TCanvas::TextOut(int X, int Y, std::string_view Text) {
+  const QString text = ToQString(Text);
+  const TTextPen pen = TextPenOf(*this);
+  const int width = QFontMetrics(pen.Font).horizontalAdvance(text);
+  QImage& image = Surface();
+  DrawLines(image, pen, {text}, Y, raster::Clip(image, INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2),
+            false, [X](int) { return int64_t{X}; }, false);
+  pen_pos_ = {static_cast<int>(static_cast<uint32_t>(X) + static_cast<uint32_t>(width)), Y};
+}
+
+int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format) {
+  if (!DC) return 0;
+  const QStringList lines = SplitLines(ToQString(Text));
+  const TTextPen pen = TextPenOf(*DC);
+  QImage& image = DC->Surface();
+  const auto leftOf = [&](int width) -> int64_t {
+    return (Format & DT_RIGHT) ? int64_t{Rect.Right} - width : int64_t{Rect.Left};
+  };
+  DrawLines(image, pen, lines, Rect.Top, raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom),
+            (Format & DT_RTLREADING) != 0, leftOf, true);
+  const int64_t height = static_cast<int64_t>(lines.size()) * QFontMetrics(pen.Font).height();
+  return static_cast<int>(std::min<int64_t>(height, std::numeric_limits<int>::max()));
+}

@@ -1,0 +1,518 @@
+#pragma once
+// Colours, rectangles, fonts, pens and brushes, bitmaps and the canvas that
+// paints on them with the platform's exact pixel rules, and text drawing.
+//
+// Shapes, fills and copies go through this library's own rasteriser, which
+// clips every operation to the bitmap and does work only for the pixels it can
+// touch, whatever 32-bit coordinates it is given. Text goes through Qt's text
+// engine on the bitmap's QImage.
+
+#include <QFont>
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcl/Classes.h"
+
+class TCanvas;
+
+// ---------------------------------------------------------------------------
+// Errors of the graphics unit.
+
+// Raised for picture data that cannot be read.
+class EInvalidGraphic : public Exception { using Exception::Exception; };
+// Raised for an operation a graphic cannot do (a scan line outside the bitmap, a bitmap too large to create).
+class EInvalidGraphicOperation : public Exception { using Exception::Exception; };
+
+// ---------------------------------------------------------------------------
+// Colours.
+//
+// A TColor is an RGB value 0x00BBGGRR (red in the lowest byte) or a system
+// colour, 0xFF000000 plus the system colour index, which ColorToRGB turns into
+// RGB only when pixels are computed. clNone and clDefault are markers that
+// ColorToRGB passes through unchanged.
+
+using TColor = int32_t;
+
+constexpr TColor RGB(int R, int G, int B) {
+  return static_cast<TColor>((R & 0xFF) | ((G & 0xFF) << 8) | ((B & 0xFF) << 16));
+}
+constexpr TColor SystemColor(int Index) { return static_cast<TColor>(0xFF000000u | static_cast<uint32_t>(Index)); }
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clMaroon = 0x000080;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clOlive = 0x008080;
+inline constexpr TColor clNavy = 0x800000;
+inline constexpr TColor clPurple = 0x800080;
+inline constexpr TColor clTeal = 0x808000;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clLime = 0x00FF00;
+inline constexpr TColor clYellow = 0x00FFFF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clFuchsia = 0xFF00FF;
+inline constexpr TColor clAqua = 0xFFFF00;
+inline constexpr TColor clWhite = 0xFFFFFF;
+
+inline constexpr TColor clScrollBar = SystemColor(0);
+inline constexpr TColor clBackground = SystemColor(1);
+inline constexpr TColor clActiveCaption = SystemColor(2);
+inline constexpr TColor clInactiveCaption = SystemColor(3);
+inline constexpr TColor clMenu = SystemColor(4);
+inline constexpr TColor clWindow = SystemColor(5);
+inline constexpr TColor clWindowFrame = SystemColor(6);
+inline constexpr TColor clMenuText = SystemColor(7);
+inline constexpr TColor clWindowText = SystemColor(8);
+inline constexpr TColor clCaptionText = SystemColor(9);
+inline constexpr TColor clActiveBorder = SystemColor(10);
+inline constexpr TColor clInactiveBorder = SystemColor(11);
+inline constexpr TColor clAppWorkSpace = SystemColor(12);
+inline constexpr TColor clHighlight = SystemColor(13);
+inline constexpr TColor clHighlightText = SystemColor(14);
+inline constexpr TColor clBtnFace = SystemColor(15);
+inline constexpr TColor clBtnShadow = SystemColor(16);
+inline constexpr TColor clGrayText = SystemColor(17);
+inline constexpr TColor clBtnText = SystemColor(18);
+inline constexpr TColor clInactiveCaptionText = SystemColor(19);
+inline constexpr TColor clBtnHighlight = SystemColor(20);
+inline constexpr TColor cl3DDkShadow = SystemColor(21);
+inline constexpr TColor cl3DLight = SystemColor(22);
+inline constexpr TColor clInfoText = SystemColor(23);
+inline constexpr TColor clInfoBk = SystemColor(24);
+inline constexpr TColor clHotLight = SystemColor(26);
+inline constexpr TColor clGradientActiveCaption = SystemColor(27);
+inline constexpr TColor clGradientInactiveCaption = SystemColor(28);
+inline constexpr TColor clMenuHighlight = SystemColor(29);
+inline constexpr TColor clMenuBar = SystemColor(30);
+
+inline constexpr TColor clNone = 0x1FFFFFFF;
+inline constexpr TColor clDefault = 0x20000000;
+
+// What Pixels reads outside the bitmap.
+inline constexpr TColor CLR_INVALID = -1;
+
+// RGB values of the system colours, by system colour index.
+inline constexpr int kSystemColorCount = 31;
+using TSystemColorTable = std::array<TColor, kSystemColorCount>;
+
+// The classic desktop colours, used when no GUI application is running.
+const TSystemColorTable& ClassicSystemColors();
+// Pins the system colours to Table, for pictures that must not depend on the
+// desktop (tests). std::nullopt returns to the running application's palette.
+void SetSystemColors(std::optional<TSystemColorTable> Table);
+
+// A system colour as RGB (from the pinned table, else the running GUI
+// application's palette, else the classic table); any other value unchanged.
+TColor ColorToRGB(TColor Color);
+
+// The colour names a form description uses ("clBtnFace"), both ways.
+std::optional<std::string> ColorToIdent(TColor Color);
+std::optional<TColor> IdentToColor(std::string_view Ident);  // case-insensitive
+
+// ---------------------------------------------------------------------------
+// Points, sizes and rectangles.
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+struct TSize {
+  int cx = 0;
+  int cy = 0;
+  friend bool operator==(const TSize&, const TSize&) = default;
+};
+
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  // Computed wide: the difference of two 32-bit edges may not fit 32 bits.
+  int64_t Width() const { return int64_t{Right} - Left; }
+  int64_t Height() const { return int64_t{Bottom} - Top; }
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  TPoint TopLeft() const { return {Left, Top}; }
+  TPoint BottomRight() const { return {Right, Bottom}; }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+constexpr TPoint Point(int X, int Y) { return {X, Y}; }
+constexpr TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+// The rectangle with that top-left corner and size. Right and Bottom wrap
+// around as 32-bit sums do on the platform; they never overflow.
+constexpr TRect Bounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  return {ALeft, ATop, static_cast<int>(static_cast<uint32_t>(ALeft) + static_cast<uint32_t>(AWidth)),
+          static_cast<int>(static_cast<uint32_t>(ATop) + static_cast<uint32_t>(AHeight))};
+}
+
+// ---------------------------------------------------------------------------
+// Fonts.
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+extern const TEnumInfo FontStyleInfo;
+
+// A set of font styles: TFontStyles{fsBold, fsItalic}, Style() + fsBold, Style().Contains(fsBold).
+class TFontStyles {
+ public:
+  constexpr TFontStyles() = default;
+  constexpr TFontStyles(TFontStyle Style) : bits_(Bit(Style)) {}
+  constexpr TFontStyles(std::initializer_list<TFontStyle> Styles) {
+    for (TFontStyle s : Styles) bits_ |= Bit(s);
+  }
+  static constexpr TFontStyles FromBits(unsigned Bits) { return TFontStyles(Bits & kAll, 0); }
+
+  constexpr bool Contains(TFontStyle Style) const { return (bits_ & Bit(Style)) != 0; }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr unsigned Bits() const { return bits_; }  // bit n is the style of ordinal n
+  friend constexpr TFontStyles operator+(TFontStyles a, TFontStyles b) { return TFontStyles(a.bits_ | b.bits_, 0); }
+  friend constexpr TFontStyles operator-(TFontStyles a, TFontStyles b) { return TFontStyles(a.bits_ & ~b.bits_, 0); }
+  friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
+
+ private:
+  static constexpr unsigned kAll = 0xF;
+  constexpr TFontStyles(unsigned bits, int) : bits_(bits) {}
+  static constexpr unsigned Bit(TFontStyle Style) { return 1u << Style; }
+  unsigned bits_ = 0;
+};
+
+enum TFontPitch { fpDefault, fpVariable, fpFixed };
+extern const TEnumInfo FontPitchInfo;
+
+// The character set a font was chosen for. Text is Unicode here, so it only
+// travels with the font (saved, assigned); it does not change how text looks.
+using TFontCharset = uint8_t;
+inline constexpr TFontCharset ANSI_CHARSET = 0;
+inline constexpr TFontCharset DEFAULT_CHARSET = 1;
+inline constexpr TFontCharset SYMBOL_CHARSET = 2;
+inline constexpr TFontCharset MAC_CHARSET = 77;
+inline constexpr TFontCharset SHIFTJIS_CHARSET = 128;
+inline constexpr TFontCharset HANGEUL_CHARSET = 129;
+inline constexpr TFontCharset JOHAB_CHARSET = 130;
+inline constexpr TFontCharset GB2312_CHARSET = 134;
+inline constexpr TFontCharset CHINESEBIG5_CHARSET = 136;
+inline constexpr TFontCharset GREEK_CHARSET = 161;
+inline constexpr TFontCharset TURKISH_CHARSET = 162;
+inline constexpr TFontCharset VIETNAMESE_CHARSET = 163;
+inline constexpr TFontCharset HEBREW_CHARSET = 177;
+inline constexpr TFontCharset ARABIC_CHARSET = 178;
+inline constexpr TFontCharset BALTIC_CHARSET = 186;
+inline constexpr TFontCharset RUSSIAN_CHARSET = 204;
+inline constexpr TFontCharset THAI_CHARSET = 222;
+inline constexpr TFontCharset EASTEUROPE_CHARSET = 238;
+inline constexpr TFontCharset OEM_CHARSET = 255;
+
+// The charset names a form description uses ("ARABIC_CHARSET"), both ways.
+std::optional<std::string> CharsetToIdent(int Charset);
+std::optional<int> IdentToCharset(std::string_view Ident);  // case-insensitive
+
+// Fonts are laid out for a screen of this density: Size is in points of it.
+inline constexpr int kScreenPixelsPerInch = 96;
+
+// A font description. Height < 0 is the character height in pixels (the em
+// size); Height > 0 is the cell height (characters plus internal leading).
+// Size is derived from Height in points at kScreenPixelsPerInch. A font that is
+// not installed falls back through fontconfig, and to DejaVu Sans last.
+class TFont : public TPersistent {
+  VCL_DECLARE_CLASS(TFont)
+ public:
+  TFont() = default;
+
+  // Copies every attribute of a TFont Source; raises EConvertError for other sources.
+  void Assign(TPersistent* Source) override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& Value) { name_ = Value; }
+  int Height() const { return height_; }
+  void SetHeight(int Value) { height_ = Value; }
+  int Size() const;
+  void SetSize(int Value);
+  TFontCharset Charset() const { return charset_; }
+  void SetCharset(TFontCharset Value) { charset_ = Value; }
+  TColor Color() const { return color_; }
+  void SetColor(TColor Value) { color_ = Value; }
+  TFontStyles Style() const { return style_; }
+  void SetStyle(TFontStyles Value) { style_ = Value; }
+  TFontPitch Pitch() const { return pitch_; }
+  void SetPitch(TFontPitch Value) { pitch_ = Value; }
+
+  // The Qt font that draws and measures this font's text.
+  QFont QtFont() const;
+
+ private:
+  unsigned StyleBits() const { return style_.Bits(); }
+  void SetStyleBits(unsigned Bits) { style_ = TFontStyles::FromBits(Bits); }
+
+  std::string name_ = "MS Sans Serif";
+  int height_ = -11;
+  TFontCharset charset_ = DEFAULT_CHARSET;
+  TColor color_ = clWindowText;
+  TFontStyles style_;
+  TFontPitch pitch_ = fpDefault;
+};
+
+// ---------------------------------------------------------------------------
+// Pens and brushes.
+
+// Lines and outlines are one pixel wide and solid; psClear draws none. Other
+// styles and widths are kept (and assigned) but drawn as a one-pixel solid line.
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+extern const TEnumInfo PenStyleInfo;
+
+class TPen : public TPersistent {
+  VCL_DECLARE_CLASS(TPen)
+ public:
+  TPen() = default;
+  void Assign(TPersistent* Source) override;
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor Value) { color_ = Value; }
+  int Width() const { return width_; }
+  void SetWidth(int Value) { width_ = Value; }
+  TPenStyle Style() const { return style_; }
+  void SetStyle(TPenStyle Value) { style_ = Value; }
+
+ private:
+  TColor color_ = clBlack;
+  int width_ = 1;
+  TPenStyle style_ = psSolid;
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+extern const TEnumInfo BrushStyleInfo;
+
+class TBrush : public TPersistent {
+  VCL_DECLARE_CLASS(TBrush)
+ public:
+  TBrush() = default;
+  void Assign(TPersistent* Source) override;
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor Value) { color_ = Value; }
+  TBrushStyle Style() const { return style_; }
+  void SetStyle(TBrushStyle Value) { style_ = Value; }
+
+ private:
+  TColor color_ = clWhite;
+  TBrushStyle style_ = bsSolid;
+};
+
+// ---------------------------------------------------------------------------
+// Graphics and bitmaps.
+
+// A picture that a canvas can draw.
+class TGraphic : public TPersistent {
+  VCL_DECLARE_CLASS(TGraphic)
+ public:
+  virtual bool Empty() const = 0;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // With Transparent True, drawing leaves the picture's transparent pixels unpainted.
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool Value) { transparent_ = Value; }
+
+ protected:
+  friend class TCanvas;
+  // Paints the picture unscaled with its top-left corner at (X, Y) of Canvas.
+  virtual void Draw(TCanvas& Canvas, int X, int Y) const = 0;
+
+ private:
+  bool transparent_ = false;
+};
+
+// How a bitmap keeps its pixels, and what ScanLine rows hold:
+//   pfDevice  32 bits, opaque (QImage::Format_RGB32), what a new bitmap is;
+//   pf1bit    1 bit with a two-colour palette (QImage::Format_Mono);
+//   pf8bit    8 bits with a palette (QImage::Format_Indexed8);
+//   pf15bit, pf16bit  RGB 5-5-5 and 5-6-5;
+//   pf24bit   3 bytes a pixel, blue, green, red (QImage::Format_BGR888);
+//   pf32bit   4 bytes a pixel, blue, green, red, alpha (QImage::Format_ARGB32).
+// Drawing on a canvas turns a pf1bit, pf8bit, pf15bit or pf16bit bitmap into pfDevice first.
+enum TPixelFormat { pfDevice, pf1bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
+
+enum TTransparentMode { tmAuto, tmFixed };
+
+// Whether Draw uses the alpha bytes of a pf32bit bitmap: afIgnored copies the
+// colour, afDefined blends the pixels over the canvas by their alpha.
+enum TAlphaFormat { afIgnored, afDefined };
+
+class TBitmap : public TGraphic {
+  VCL_DECLARE_CLASS(TBitmap)
+ public:
+  TBitmap();
+  ~TBitmap() override;
+
+  // Copies the picture, pixel format and transparency settings of a TBitmap
+  // Source; nullptr empties this bitmap; other sources raise EConvertError.
+  void Assign(TPersistent* Source) override;
+
+  bool Empty() const override { return image_.isNull(); }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  // A new size keeps the pixels that still fit; new pixels are black (alpha 0 in pf32bit).
+  // A negative size counts as 0. Raises EInvalidGraphicOperation for a bitmap too large to create.
+  void SetWidth(int Value);
+  void SetHeight(int Value);
+  void SetSize(int AWidth, int AHeight);
+
+  TPixelFormat PixelFormat() const { return pixel_format_; }
+  // Converts the pixels, keeping the picture (to pf1bit and pf8bit as closely as their palettes allow).
+  void SetPixelFormat(TPixelFormat Value);
+  TAlphaFormat AlphaFormat() const { return alpha_format_; }
+  void SetAlphaFormat(TAlphaFormat Value) { alpha_format_ = Value; }
+
+  // The colour drawn as transparent: the lower-left pixel in tmAuto, the set colour in tmFixed.
+  TColor TransparentColor() const;
+  // Fixes the transparent colour (TransparentMode becomes tmFixed).
+  void SetTransparentColor(TColor Value);
+  TTransparentMode TransparentMode() const { return transparent_mode_; }
+  void SetTransparentMode(TTransparentMode Value) { transparent_mode_ = Value; }
+
+  // The first byte of pixel row Row (0 at the top), laid out as PixelFormat says.
+  // Raises EInvalidGraphicOperation for a row outside the bitmap.
+  uint8_t* ScanLine(int Row);
+
+  // The canvas that paints on this bitmap; it lives as long as the bitmap.
+  TCanvas* Canvas();
+
+  // The file data of the picture (PNG), empty for an empty bitmap: the
+  // published Data property, which a form saves as Bitmap.Data = { ... }.
+  std::vector<uint8_t> Data() const;
+  // Loads PNG or BMP file data (palettised BMP included; palette colours are
+  // kept exactly); empty data empties the bitmap. Raises EInvalidGraphic for
+  // data that is not a readable picture. A picture with alpha loads as pf32bit,
+  // other true-colour pictures as pf24bit, palettised ones as pf8bit (pf1bit).
+  void SetData(const std::vector<uint8_t>& Value);
+
+  // The pixels as Qt holds them (null for an empty bitmap).
+  const QImage& Image() const { return image_; }
+  // Takes over a picture; its QImage format decides PixelFormat (a format
+  // without a TPixelFormat becomes pf32bit with alpha, else pfDevice).
+  void SetImage(const QImage& Value);
+
+ protected:
+  void Draw(TCanvas& Canvas, int X, int Y) const override;
+
+ private:
+  friend class TCanvas;
+  bool HasData() const { return !Empty(); }
+  void Resize(int AWidth, int AHeight);
+  // The pixels in a format the canvas paints on directly (pfDevice, pf24bit or pf32bit).
+  QImage& PaintableImage();
+
+  QImage image_;
+  int width_ = 0;
+  int height_ = 0;
+  TPixelFormat pixel_format_ = pfDevice;
+  TAlphaFormat alpha_format_ = afIgnored;
+  TTransparentMode transparent_mode_ = tmAuto;
+  TColor transparent_color_ = clDefault;
+  std::unique_ptr<TCanvas> canvas_;
+};
+
+// ---------------------------------------------------------------------------
+// The canvas of a bitmap.
+
+// The device context a canvas hands out for text drawing: the canvas itself.
+using HDC = TCanvas*;
+
+class TCanvas : public TPersistent {
+  VCL_DECLARE_CLASS(TCanvas)
+ public:
+  ~TCanvas() override;
+
+  TFont* Font() const { return font_.get(); }
+  TPen* Pen() const { return pen_.get(); }
+  TBrush* Brush() const { return brush_.get(); }
+  // The writers copy into the canvas's own objects.
+  void SetFont(TFont* Value) { font_->Assign(Value); }
+  void SetPen(TPen* Value) { pen_->Assign(Value); }
+  void SetBrush(TBrush* Value) { brush_->Assign(Value); }
+
+  TPoint PenPos() const { return pen_pos_; }
+  void SetPenPos(TPoint Value) { pen_pos_ = Value; }
+
+  // The whole bitmap.
+  TRect ClipRect() const;
+
+  // Fills Left .. Right - 1 by Top .. Bottom - 1 with the brush colour (a
+  // rectangle given with swapped edges is taken in order). Fills even when the brush is bsClear.
+  void FillRect(const TRect& Rect);
+  // Outlines the pixels from the first corner up to, not including, the
+  // second with a one-pixel pen and fills the inside with the brush unless it
+  // is bsClear. Swapped corners are taken in order.
+  void Rectangle(int X1, int Y1, int X2, int Y2);
+  void Rectangle(const TRect& Rect) { Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
+  // As Rectangle, with corners rounded by an ellipse X3 wide and Y3 high,
+  // clamped to the rectangle's size; the picture is symmetric left to right and top to bottom.
+  void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
+  void MoveTo(int X, int Y) { pen_pos_ = {X, Y}; }
+  // Strokes from the pen position up to, not including, (X, Y), which becomes the pen position.
+  void LineTo(int X, int Y);
+
+  // Paints Graphic unscaled with its top-left corner at (X, Y); nothing for nullptr or an empty graphic.
+  void Draw(int X, int Y, TGraphic* Graphic);
+  // Copies the pixels of Source on Canvas into Dest, scaled to Dest's size
+  // (nearest pixel) when the sizes differ. Parts of Dest whose source lies
+  // outside Canvas's bitmap keep their pixels; an empty Dest or Source copies nothing.
+  void CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
+
+  // The RGB colour of a pixel; CLR_INVALID outside the bitmap.
+  TColor Pixels(int X, int Y) const;
+  // Sets a pixel (nothing outside the bitmap).
+  void SetPixels(int X, int Y, TColor Color);
+
+  // Measures Text as one line in the canvas font: no access-key processing;
+  // carriage returns and line feeds take no width. The height is the font's
+  // line height whatever the text.
+  TSize TextExtent(std::string_view Text) const;
+  int TextWidth(std::string_view Text) const { return TextExtent(Text).cx; }
+  int TextHeight(std::string_view Text) const { return TextExtent(Text).cy; }
+  // Draws Text as one line with its top-left corner at (X, Y) in the font and
+  // its colour, over the brush colour unless the brush is bsClear; the pen
+  // position moves to the end of the text.
+  void TextOut(int X, int Y, std::string_view Text);
+
+  HDC Handle() { return this; }
+
+  // The pixels the canvas paints on, in a format it paints directly (32-bit or
+  // 24-bit). For this library's drawing code (text, image lists).
+  QImage& Surface();
+
+ private:
+  friend class TBitmap;
+  explicit TCanvas(TBitmap& Bitmap);
+
+  TBitmap& bitmap_;
+  std::unique_ptr<TFont> font_;
+  std::unique_ptr<TPen> pen_;
+  std::unique_ptr<TBrush> brush_;
+  TPoint pen_pos_;
+};
+
+// ---------------------------------------------------------------------------
+// Text drawing.
+
+inline constexpr unsigned DT_LEFT = 0;
+inline constexpr unsigned DT_RIGHT = 2;
+inline constexpr unsigned DT_RTLREADING = 0x20000;
+
+// Draws Text into Rect on DC in its font and font colour, over the brush colour
+// unless the brush is bsClear. Lines break at carriage returns, line feeds and
+// the pair of them, never elsewhere; each line is top-aligned below the one
+// before, left-aligned (DT_LEFT) or right-aligned (DT_RIGHT); DT_RTLREADING
+// lays each line out in right-to-left reading order. "&" underlines the next
+// character and is not shown; "&&" shows one "&". Output is clipped to Rect.
+// Returns the height of the text drawn (lines times the line height).
+int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format);

@@ -1,0 +1,178 @@
+#include "vcl/Raster.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace raster {
+
+namespace {
+
+constexpr QRgb kOpaque = 0xFF000000u;
+constexpr int kBgrBytes = 3;
+constexpr int kMaxAlpha = 255;
+
+template <QImage::Format F>
+constexpr int BytesPerPixel() {
+  return F == QImage::Format_BGR888 ? kBgrBytes : static_cast<int>(sizeof(QRgb));
+}
+
+template <QImage::Format F>
+QRgb Load(const uchar* row, int x) {
+  if constexpr (F == QImage::Format_BGR888) {
+    const uchar* p = row + x * kBgrBytes;
+    return qRgb(p[2], p[1], p[0]);
+  } else if constexpr (F == QImage::Format_RGB32) {
+    return reinterpret_cast<const QRgb*>(row)[x] | kOpaque;
+  } else {
+    return reinterpret_cast<const QRgb*>(row)[x];
+  }
+}
+
+template <QImage::Format F>
+void Store(uchar* row, int x, QRgb pixel) {
+  if constexpr (F == QImage::Format_BGR888) {
+    uchar* p = row + x * kBgrBytes;
+    p[0] = static_cast<uchar>(qBlue(pixel));
+    p[1] = static_cast<uchar>(qGreen(pixel));
+    p[2] = static_cast<uchar>(qRed(pixel));
+  } else if constexpr (F == QImage::Format_RGB32) {
+    reinterpret_cast<QRgb*>(row)[x] = pixel | kOpaque;
+  } else {
+    reinterpret_cast<QRgb*>(row)[x] = pixel;
+  }
+}
+
+int BlendChannel(int source, int target, int alpha) {
+  return (source * alpha + target * (kMaxAlpha - alpha) + kMaxAlpha / 2) / kMaxAlpha;
+}
+
+// Source over target: the colour blends by the source alpha; the target's alpha grows toward opaque.
+QRgb Blend(QRgb source, QRgb target) {
+  const int alpha = qAlpha(source);
+  const int targetAlpha = qAlpha(target);
+  return qRgba(BlendChannel(qRed(source), qRed(target), alpha), BlendChannel(qGreen(source), qGreen(target), alpha),
+               BlendChannel(qBlue(source), qBlue(target), alpha),
+               alpha + (targetAlpha * (kMaxAlpha - alpha) + kMaxAlpha / 2) / kMaxAlpha);
+}
+
+bool SameColor(QRgb a, QRgb b) { return ((a ^ b) & RGB_MASK) == 0; }
+
+template <QImage::Format T, QImage::Format S>
+void CopyRow(uchar* target, const uchar* source, int count, CopyMode mode, QRgb key) {
+  // Same layout (or opaque 32-bit into 32-bit with alpha): the bytes are the pixels.
+  constexpr bool kSameBytes =
+      T == S || (T == QImage::Format_ARGB32 && S == QImage::Format_RGB32);
+  if (mode == CopyMode::Opaque || (mode == CopyMode::Alpha && S != QImage::Format_ARGB32)) {
+    if constexpr (kSameBytes) {
+      std::memcpy(target, source, static_cast<size_t>(count) * BytesPerPixel<T>());
+    } else {
+      for (int i = 0; i < count; ++i) Store<T>(target, i, Load<S>(source, i));
+    }
+  } else if (mode == CopyMode::ColorKey) {
+    for (int i = 0; i < count; ++i) {
+      const QRgb pixel = Load<S>(source, i);
+      if (!SameColor(pixel, key)) Store<T>(target, i, pixel);
+    }
+  } else {
+    for (int i = 0; i < count; ++i) {
+      const QRgb pixel = Load<S>(source, i);
+      const int alpha = qAlpha(pixel);
+      if (alpha == kMaxAlpha)
+        Store<T>(target, i, pixel);
+      else if (alpha != 0)
+        Store<T>(target, i, Blend(pixel, Load<T>(target, i)));
+    }
+  }
+}
+
+template <QImage::Format T, QImage::Format S>
+void CopyRows(QImage& target, int x, int y, const QImage& source, const Area& area, CopyMode mode, QRgb key) {
+  for (int row = 0; row < area.Height(); ++row) {
+    uchar* to = target.scanLine(y + row) + static_cast<size_t>(x) * BytesPerPixel<T>();
+    const uchar* from = source.constScanLine(area.top + row) + static_cast<size_t>(area.left) * BytesPerPixel<S>();
+    CopyRow<T, S>(to, from, area.Width(), mode, key);
+  }
+}
+
+template <QImage::Format T>
+void CopyFrom(QImage& target, int x, int y, const QImage& source, const Area& area, CopyMode mode, QRgb key) {
+  switch (source.format()) {
+    case QImage::Format_RGB32: return CopyRows<T, QImage::Format_RGB32>(target, x, y, source, area, mode, key);
+    case QImage::Format_ARGB32: return CopyRows<T, QImage::Format_ARGB32>(target, x, y, source, area, mode, key);
+    default: return CopyRows<T, QImage::Format_BGR888>(target, x, y, source, area, mode, key);
+  }
+}
+
+template <QImage::Format F>
+void FillRow(uchar* row, int left, int right, QRgb color) {
+  if constexpr (F == QImage::Format_BGR888) {
+    // One pixel, then doubling copies of what is already painted.
+    uchar* start = row + static_cast<size_t>(left) * kBgrBytes;
+    const size_t total = static_cast<size_t>(right - left) * kBgrBytes;
+    Store<F>(start, 0, color);
+    for (size_t done = kBgrBytes; done < total;) {
+      const size_t chunk = std::min(done, total - done);
+      std::memcpy(start + done, start, chunk);
+      done += chunk;
+    }
+  } else {
+    std::fill(reinterpret_cast<QRgb*>(row) + left, reinterpret_cast<QRgb*>(row) + right,
+              F == QImage::Format_RGB32 ? color | kOpaque : color);
+  }
+}
+
+}  // namespace
+
+Area Clip(const QImage& image, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  Area area;
+  area.left = static_cast<int>(std::clamp<int64_t>(left, 0, image.width()));
+  area.top = static_cast<int>(std::clamp<int64_t>(top, 0, image.height()));
+  area.right = static_cast<int>(std::clamp<int64_t>(right, area.left, image.width()));
+  area.bottom = static_cast<int>(std::clamp<int64_t>(bottom, area.top, image.height()));
+  return area;
+}
+
+QRgb OpaquePixel(TColor rgb) {
+  const auto value = static_cast<uint32_t>(rgb);
+  return qRgb(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+TColor PixelColor(QRgb pixel) { return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)); }
+
+bool IsPaintable(QImage::Format format) {
+  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 || format == QImage::Format_BGR888;
+}
+
+void FillSpan(QImage& image, int y, int left, int right, QRgb color) {
+  if (left >= right) return;
+  uchar* row = image.scanLine(y);
+  switch (image.format()) {
+    case QImage::Format_RGB32: return FillRow<QImage::Format_RGB32>(row, left, right, color);
+    case QImage::Format_ARGB32: return FillRow<QImage::Format_ARGB32>(row, left, right, color);
+    default: return FillRow<QImage::Format_BGR888>(row, left, right, color);
+  }
+}
+
+void Fill(QImage& image, const Area& area, QRgb color) {
+  if (area.Empty()) return;
+  for (int y = area.top; y < area.bottom; ++y) FillSpan(image, y, area.left, area.right, color);
+}
+
+void Copy(QImage& target, int x, int y, const QImage& source, const Area& sourceArea, CopyMode mode, QRgb key) {
+  if (sourceArea.Empty()) return;
+  // A shared copy keeps the source intact when target is the same image: writing detaches target.
+  QImage from = source;
+  Area area = sourceArea;
+  if (!IsPaintable(from.format())) {
+    const QRect rect(area.left, area.top, area.Width(), area.Height());
+    from = from.copy(rect).convertToFormat(from.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    area = {0, 0, rect.width(), rect.height()};
+  }
+  switch (target.format()) {
+    case QImage::Format_RGB32: return CopyFrom<QImage::Format_RGB32>(target, x, y, from, area, mode, key);
+    case QImage::Format_ARGB32: return CopyFrom<QImage::Format_ARGB32>(target, x, y, from, area, mode, key);
+    default: return CopyFrom<QImage::Format_BGR888>(target, x, y, from, area, mode, key);
+  }
+}
+
+}  // namespace raster
