@@ -237,7 +237,9 @@ void TComponent::Insert(TComponent* AComponent) {
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-  std::erase(components_, AComponent);
+  // Searched from the end: an owner destroying its components takes the last first.
+  auto found = std::find(components_.rbegin(), components_.rend(), AComponent);
+  if (found != components_.rend()) components_.erase(std::next(found).base());
   AComponent->owner_ = nullptr;
 }
 
