@@ -1,0 +1,153 @@
+// The image drop shadow: the image's silhouette, found by drawing it on red and
+// on blue, blurred with a 3 x 3 box filter, scaled by ShadowAlpha, and used to
+// blend the canvas pixels under the shifted image toward ShadowColor.
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "component/KelvMenu3.h"
+
+namespace {
+
+// The mask has a ring of zero cells round the image, so that the blur can read
+// one cell beyond every image pixel.
+constexpr int kRing = 1;
+constexpr int kBlurCells = 9;
+constexpr int kBytesPerPixel = 3;
+constexpr int kMaxByte = 255;
+
+// A zero-filled grid of (W + 2) x (H + 2) bytes, column-major: the cells of one
+// column lie next to each other.
+class TMaskGrid {
+ public:
+  TMaskGrid(int W, int H)
+      : rows_(static_cast<size_t>(H) + 2 * kRing), cells_((static_cast<size_t>(W) + 2 * kRing) * rows_, 0) {}
+  uint8_t& At(int x, int y) { return cells_[static_cast<size_t>(x) * rows_ + static_cast<size_t>(y)]; }
+  uint8_t At(int x, int y) const { return cells_[static_cast<size_t>(x) * rows_ + static_cast<size_t>(y)]; }
+
+ private:
+  size_t rows_;
+  std::vector<uint8_t> cells_;
+};
+
+// The image drawn at (0, 0) on a bitmap filled with Background, as 24-bit pixels.
+TOwned<TBitmap> Probe(int W, int H, TColor Background, TGraphic* AGraphic, TCustomImageList* AImageList,
+                      int AImageIndex) {
+  TOwned<TBitmap> probe(new TBitmap());
+  probe->SetSize(W, H);
+  TCanvas* canvas = probe->Canvas();
+  canvas->Brush()->SetColor(Background);
+  canvas->FillRect(canvas->ClipRect());
+  if (AGraphic)
+    canvas->Draw(0, 0, AGraphic);
+  else
+    AImageList->Draw(canvas, 0, 0, AImageIndex, dsTransparent, AImageList->ImageType(), true);
+  probe->SetPixelFormat(pf24bit);
+  return probe;
+}
+
+bool IsPixel(const uint8_t* bgr, uint8_t B, uint8_t G, uint8_t R) { return bgr[0] == B && bgr[1] == G && bgr[2] == R; }
+
+// ShadowAlpha in every cell whose pixel shows neither probe's background: a
+// pixel that happens to be pure red or pure blue cannot show both.
+TMaskGrid Silhouette(TBitmap& onRed, TBitmap& onBlue, int W, int H, uint8_t alpha) {
+  TMaskGrid mask(W, H);
+  for (int j = 0; j < H; ++j) {
+    const uint8_t* red = onRed.ScanLine(j);
+    const uint8_t* blue = onBlue.ScanLine(j);
+    for (int i = 0; i < W; ++i) {
+      const int at = i * kBytesPerPixel;
+      const bool background = IsPixel(red + at, 0, 0, kMaxByte) && IsPixel(blue + at, kMaxByte, 0, 0);
+      if (!background) mask.At(i + kRing, j + kRing) = alpha;
+    }
+  }
+  return mask;
+}
+
+// Each image cell becomes the mean of its 3 x 3 neighbourhood of the unblurred mask.
+TMaskGrid Blurred(const TMaskGrid& mask, int W, int H) {
+  TMaskGrid blurred(W, H);
+  for (int x = kRing; x <= W; ++x) {
+    for (int y = kRing; y <= H; ++y) {
+      int sum = 0;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) sum += mask.At(x + dx, y + dy);
+      blurred.At(x, y) = static_cast<uint8_t>(sum / kBlurCells);
+    }
+  }
+  return blurred;
+}
+
+// p + ((s - p) * a) div 255, truncated toward zero; always between p and s.
+uint8_t Blend(uint8_t p, uint8_t s, uint8_t a) {
+  return static_cast<uint8_t>(p + ((static_cast<int32_t>(s) - p) * a) / kMaxByte);
+}
+
+void BlendToward(TBitmap& capture, const TMaskGrid& opacity, TColor shadow) {
+  const uint8_t red = shadow & 0xFF;
+  const uint8_t green = (shadow >> 8) & 0xFF;
+  const uint8_t blue = (shadow >> 16) & 0xFF;
+  for (int r = 0; r < capture.Height(); ++r) {
+    uint8_t* row = capture.ScanLine(r);
+    for (int c = 0; c < capture.Width(); ++c) {
+      const uint8_t a = opacity.At(c, r);
+      if (a == 0) continue;  // the blend leaves the pixel as it is
+      uint8_t* bgr = row + c * kBytesPerPixel;
+      bgr[0] = Blend(bgr[0], blue, a);
+      bgr[1] = Blend(bgr[1], green, a);
+      bgr[2] = Blend(bgr[2], red, a);
+    }
+  }
+}
+
+bool FitsInt32(int64_t value) {
+  return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+// Whether the shadow's rectangle, origin (left, top) and W + 2 by H + 2 pixels,
+// can touch the canvas at all; a rectangle beyond the 32-bit range cannot.
+bool ReachesCanvas(TCanvas& canvas, int64_t left, int64_t top, int W, int H) {
+  const int64_t right = left + W + 2 * kRing;
+  const int64_t bottom = top + H + 2 * kRing;
+  if (!FitsInt32(left) || !FitsInt32(top) || !FitsInt32(right) || !FitsInt32(bottom)) return false;
+  const TRect clip = canvas.ClipRect();
+  return left < clip.Right && right > clip.Left && top < clip.Bottom && bottom > clip.Top;
+}
+
+}  // namespace
+
+void TKelvMenu::DrawImageShadow(TCanvas* ACanvas, int X, int Y, TGraphic* AGraphic, TCustomImageList* AImageList,
+                                int AImageIndex) {
+  int W = 0;
+  int H = 0;
+  if (AGraphic) {
+    W = AGraphic->Width();
+    H = AGraphic->Height();
+    AGraphic->SetTransparent(true);
+  } else if (AImageList) {
+    // A list draws nothing for an index it does not hold, so such an image casts no shadow.
+    if (AImageIndex < 0 || AImageIndex >= AImageList->Count()) return;
+    W = AImageList->Width();
+    H = AImageList->Height();
+  }
+  if (!ACanvas || W <= 0 || H <= 0) return;
+
+  const int64_t left = int64_t{X} + shadow_pos_x_ - kRing;
+  const int64_t top = int64_t{Y} + shadow_pos_y_ - kRing;
+  if (!ReachesCanvas(*ACanvas, left, top, W, H)) return;
+
+  TMaskGrid opacity = [&] {
+    TOwned<TBitmap> onRed = Probe(W, H, clRed, AGraphic, AImageList, AImageIndex);
+    TOwned<TBitmap> onBlue = Probe(W, H, clBlue, AGraphic, AImageList, AImageIndex);
+    return Blurred(Silhouette(*onRed, *onBlue, W, H, shadow_alpha_), W, H);
+  }();
+
+  TOwned<TBitmap> capture(new TBitmap());
+  capture->SetSize(W + 2 * kRing, H + 2 * kRing);
+  capture->Canvas()->CopyRect(capture->Canvas()->ClipRect(), ACanvas,
+                              Bounds(static_cast<int>(left), static_cast<int>(top), W + 2 * kRing, H + 2 * kRing));
+  capture->SetPixelFormat(pf24bit);
+  BlendToward(*capture, opacity, ColorToRGB(shadow_color_));
+  ACanvas->Draw(static_cast<int>(left), static_cast<int>(top), capture.get());
+}
