@@ -346,10 +346,13 @@ std::string Saved(TComponent* root) { return WriteComponentText(root); }
 TEST_F(KelvMenuTest, ANewComponentSavesNoPropertyThatHasADefault) {
   menu->SetName("KelvMenu1");
   const std::string text = Saved(root.get());
-  for (const char* name : {"Color", "SelectionShape", "Curvature", "ShadowPos", "ShowImageShadow", "Homepage",
-                           "ColorScheme", "RTLReading", "ShadowAlpha", "CustomCheckMark", "ImagePos",
-                           "CenterImage", "SelectedDrawingStyle", "OnDrawCheckMark", "OnMeasureImageBack"}) {
-    EXPECT_EQ(text.find(name), std::string::npos) << name << " in\n" << text;
+  for (const char* name : {"BackColor", "ImageBackColor", "LineColor", "TextColor", "DisableTextColor",
+                           "ShadowColor", "CheckColor", "MenuBarColor", "SelectedBackColor", "SelectedBorderColor",
+                           "SelectedTextColor", "SelectedCheckColor", "SelectionShape", "CurvatureX", "CurvatureY",
+                           "ShadowPosX", "ShadowPosY", "ShowImageShadow", "Homepage", "ColorScheme", "RTLReading",
+                           "ShadowAlpha", "CustomCheckMark", "ImagePosX", "ImagePosY", "CenterImageX",
+                           "CenterImageY", "SelectedDrawingStyle", "OnDrawCheckMark", "OnMeasureImageBack"}) {
+    EXPECT_EQ(text.find(std::string("\n    ") + name + " ="), std::string::npos) << name << " in\n" << text;
   }
   EXPECT_NE(text.find("Font.Name = 'Tahoma'"), std::string::npos) << text;
 }
