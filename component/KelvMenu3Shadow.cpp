@@ -14,7 +14,11 @@ namespace {
 // one cell beyond every image pixel.
 constexpr int kRing = 1;
 constexpr int kBlurCells = 9;
-constexpr int kBytesPerPixel = 3;
+// The probes and the capture are new bitmaps, 32-bit device pixels stored blue,
+// green, red and one unused byte. They are read and blended in that form: the
+// three colour bytes are exactly those a 24-bit conversion would keep, so the
+// conversion would only cost time.
+constexpr int kBytesPerPixel = 4;
 constexpr int kMaxByte = 255;
 
 // A zero-filled grid of (W + 2) x (H + 2) bytes, column-major: the cells of one
@@ -25,17 +29,25 @@ class TMaskGrid {
       : rows_(static_cast<size_t>(H) + 2 * kRing), cells_((static_cast<size_t>(W) + 2 * kRing) * rows_, 0) {}
   uint8_t& At(int x, int y) { return cells_[static_cast<size_t>(x) * rows_ + static_cast<size_t>(y)]; }
   uint8_t At(int x, int y) const { return cells_[static_cast<size_t>(x) * rows_ + static_cast<size_t>(y)]; }
+  uint8_t* Column(int x) { return cells_.data() + static_cast<size_t>(x) * rows_; }
+  const uint8_t* Column(int x) const { return cells_.data() + static_cast<size_t>(x) * rows_; }
 
  private:
   size_t rows_;
   std::vector<uint8_t> cells_;
 };
 
-// The image drawn at (0, 0) on a bitmap filled with Background, as 24-bit pixels.
+TOwned<TBitmap> NewDeviceBitmap(int W, int H) {
+  TOwned<TBitmap> bitmap(new TBitmap());
+  bitmap->SetPixelFormat(pfDevice);
+  bitmap->SetSize(W, H);
+  return bitmap;
+}
+
+// The image drawn at (0, 0) on a bitmap filled with Background.
 TOwned<TBitmap> Probe(int W, int H, TColor Background, TGraphic* AGraphic, TCustomImageList* AImageList,
                       int AImageIndex) {
-  TOwned<TBitmap> probe(new TBitmap());
-  probe->SetSize(W, H);
+  TOwned<TBitmap> probe = NewDeviceBitmap(W, H);
   TCanvas* canvas = probe->Canvas();
   canvas->Brush()->SetColor(Background);
   canvas->FillRect(canvas->ClipRect());
@@ -43,7 +55,6 @@ TOwned<TBitmap> Probe(int W, int H, TColor Background, TGraphic* AGraphic, TCust
     canvas->Draw(0, 0, AGraphic);
   else
     AImageList->Draw(canvas, 0, 0, AImageIndex, dsTransparent, AImageList->ImageType(), true);
-  probe->SetPixelFormat(pf24bit);
   return probe;
 }
 
@@ -65,16 +76,25 @@ TMaskGrid Silhouette(TBitmap& onRed, TBitmap& onBlue, int W, int H, uint8_t alph
   return mask;
 }
 
-// Each image cell becomes the mean of its 3 x 3 neighbourhood of the unblurred mask.
+// Each image cell becomes the mean of its 3 x 3 neighbourhood of the unblurred
+// mask. The nine-cell sum is formed as three sums of three cells down a column,
+// which gives the same integers with a third of the reads.
 TMaskGrid Blurred(const TMaskGrid& mask, int W, int H) {
   TMaskGrid blurred(W, H);
+  const size_t cells = static_cast<size_t>(H) + 2 * kRing;
+  std::vector<int> previous(cells), current(cells), next(cells);
+  const auto sumColumn = [&](int x, std::vector<int>& sums) {
+    const uint8_t* column = mask.Column(x);
+    for (int y = kRing; y <= H; ++y) sums[y] = column[y - 1] + column[y] + column[y + 1];
+  };
+  sumColumn(0, previous);
+  sumColumn(1, current);
   for (int x = kRing; x <= W; ++x) {
-    for (int y = kRing; y <= H; ++y) {
-      int sum = 0;
-      for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) sum += mask.At(x + dx, y + dy);
-      blurred.At(x, y) = static_cast<uint8_t>(sum / kBlurCells);
-    }
+    sumColumn(x + 1, next);
+    uint8_t* out = blurred.Column(x);
+    for (int y = kRing; y <= H; ++y) out[y] = static_cast<uint8_t>((previous[y] + current[y] + next[y]) / kBlurCells);
+    std::swap(previous, current);
+    std::swap(current, next);
   }
   return blurred;
 }
@@ -143,11 +163,9 @@ void TKelvMenu::DrawImageShadow(TCanvas* ACanvas, int X, int Y, TGraphic* AGraph
     return Blurred(Silhouette(*onRed, *onBlue, W, H, shadow_alpha_), W, H);
   }();
 
-  TOwned<TBitmap> capture(new TBitmap());
-  capture->SetSize(W + 2 * kRing, H + 2 * kRing);
+  TOwned<TBitmap> capture = NewDeviceBitmap(W + 2 * kRing, H + 2 * kRing);
   capture->Canvas()->CopyRect(capture->Canvas()->ClipRect(), ACanvas,
                               Bounds(static_cast<int>(left), static_cast<int>(top), W + 2 * kRing, H + 2 * kRing));
-  capture->SetPixelFormat(pf24bit);
   BlendToward(*capture, opacity, ColorToRGB(shadow_color_));
   ACanvas->Draw(static_cast<int>(left), static_cast<int>(top), capture.get());
 }

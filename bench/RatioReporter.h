@@ -1,0 +1,60 @@
+#pragma once
+// Speed goals are ratios against a baseline measured in the same run: a
+// benchmark names its baseline in its label ("vs BM_Copy/24"), and after the
+// usual console table this reporter prints each such benchmark's time per
+// iteration divided by its baseline's.
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const double perIteration = run.GetAdjustedRealTime();
+      times_[run.benchmark_name()] = perIteration;
+      if (run.report_label.rfind(kPrefix, 0) == 0)
+        ratios_.push_back({run.benchmark_name(), run.report_label.substr(kPrefix.size())});
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (ratios_.empty()) return;
+    std::printf("\n%-48s %-32s %10s\n", "benchmark", "baseline", "ratio");
+    for (const auto& [name, baseline] : ratios_) {
+      const auto found = times_.find(baseline);
+      if (found == times_.end() || found->second <= 0) {
+        std::printf("%-48s %-32s %10s\n", name.c_str(), baseline.c_str(), "n/a");
+        continue;
+      }
+      std::printf("%-48s %-32s %10.2f\n", name.c_str(), baseline.c_str(), times_[name] / found->second);
+    }
+  }
+
+ private:
+  inline static const std::string kPrefix = "vs ";
+  std::map<std::string, double> times_;
+  std::vector<std::pair<std::string, std::string>> ratios_;
+};
+
+// The main of a benchmark program that reports ratios, with a headless
+// application object for fonts and palettes.
+#define RATIO_BENCHMARK_MAIN()                              \
+  int main(int argc, char** argv) {                         \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))     \
+      qputenv("QT_QPA_PLATFORM", "offscreen");              \
+    QApplication app(argc, argv);                           \
+    benchmark::Initialize(&argc, argv);                     \
+    RatioReporter reporter;                                 \
+    benchmark::RunSpecifiedBenchmarks(&reporter);           \
+    benchmark::Shutdown();                                  \
+    return 0;                                               \
+  }
