@@ -1,0 +1,96 @@
+// Measuring a typical drop-down item with an image and a shortcut, against one
+// TextWidth call of the same text in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "component/KelvMenu3.h"
+#include "vcl/Menus.h"
+
+namespace {
+
+constexpr const char* kCaption = "&Open...";
+constexpr TShortCut kCtrlO = 0x404F;
+constexpr int kListImages = 8;
+
+struct TMeasureScene {
+  TMeasureScene() {
+    surface->SetSize(200, 40);
+    auto* images = new TImageList(form.get());
+    TOwned<TBitmap> strip(new TBitmap());
+    strip->SetSize(images->Width() * kListImages, images->Height());
+    images->Add(strip.get(), nullptr);
+    auto* menu = new TMainMenu(form.get());
+    menu->SetImages(images);
+    auto* file = new TMenuItem(form.get());
+    file->SetCaption("&File");
+    menu->Items()->Add(file);
+    item = new TMenuItem(form.get());
+    item->SetCaption(kCaption);
+    item->SetShortCut(kCtrlO);
+    item->SetImageIndex(3);
+    file->Add(item);
+    kelv = new TKelvMenu(form.get());
+  }
+  TCanvas* Canvas() { return surface->Canvas(); }
+
+  TOwned<TDataModule> form{new TDataModule(nullptr)};
+  TOwned<TBitmap> surface{new TBitmap()};
+  TMenuItem* item = nullptr;
+  TKelvMenu* kelv = nullptr;
+};
+
+void BM_TextWidth(benchmark::State& state) {
+  TMeasureScene scene;
+  const std::string text = std::string(kCaption) + ShortCutToText(kCtrlO);
+  for (auto _ : state) benchmark::DoNotOptimize(scene.Canvas()->TextWidth(text));
+}
+BENCHMARK(BM_TextWidth);
+
+void BM_MeasureMenuItem(benchmark::State& state) {
+  TMeasureScene scene;
+  for (auto _ : state) {
+    int width = 20, height = 20;
+    scene.kelv->MeasureMenuItem(scene.item, scene.Canvas(), width, height);
+    benchmark::DoNotOptimize(width);
+    benchmark::DoNotOptimize(height);
+  }
+}
+BENCHMARK(BM_MeasureMenuItem);
+
+// Prints the usual table, then each benchmark's time as a multiple of the baseline's.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto baseline = times_.find("BM_TextWidth");
+    if (baseline == times_.end() || baseline->second <= 0) return;
+    for (const auto& [name, time] : times_)
+      std::printf("%-24s %6.2f x BM_TextWidth\n", name.c_str(), time / baseline->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
