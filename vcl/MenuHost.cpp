@@ -1,0 +1,732 @@
+#include "vcl/MenuHost.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QActionGroup>
+#include <QApplication>
+#include <QIcon>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "vcl/Forms.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Items as Qt actions
+
+// The action of one menu item. It knows its item, so that the style can find
+// the item it is asked to measure or paint.
+class TMenuItemAction : public QAction {
+ public:
+  TMenuItemAction(TMenuItem& Item, bool OwnerDrawn, QObject* Parent)
+      : QAction(Parent), item_(&Item), owner_drawn_(OwnerDrawn) {}
+  TMenuItem* Item() const { return item_; }
+  bool OwnerDrawn() const { return owner_drawn_ && item_; }
+  // Forgets the item, for an action that no longer shows one.
+  void Detach() { item_ = nullptr; }
+
+ private:
+  TMenuItem* item_;
+  bool owner_drawn_;
+};
+
+// Tags the style option of an owner-drawn item with its action.
+void TagOwnerDrawn(QStyleOptionMenuItem* option, const QAction* action) {
+  const auto* itemAction = dynamic_cast<const TMenuItemAction*>(action);
+  if (itemAction && itemAction->OwnerDrawn()) option->styleObject = const_cast<TMenuItemAction*>(itemAction);
+}
+
+TMenuItem* OwnerDrawnItem(const QStyleOption* option) {
+  const auto* action = option ? dynamic_cast<const TMenuItemAction*>(option->styleObject) : nullptr;
+  return action && action->OwnerDrawn() ? action->Item() : nullptr;
+}
+
+// A host widget's own setting: whether it shows an owner-drawn menu, which
+// decides its margins and the paint of its empty area.
+class TOwnerDrawFlag {
+ public:
+  bool OwnerDrawn() const { return owner_drawn_; }
+  void SetOwnerDrawn(bool Value) { owner_drawn_ = Value; }
+
+ private:
+  bool owner_drawn_ = false;
+};
+
+// The QMenu that shows the subitems of one item.
+class TMenuPopup : public QMenu, public TOwnerDrawFlag {
+ public:
+  TMenuPopup(TMenuItem& Item, QWidget* Parent) : QMenu(Parent), item_(Item) { setSeparatorsCollapsible(false); }
+  TMenuItem& Item() const { return item_; }
+
+ protected:
+  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+    QMenu::initStyleOption(option, action);
+    TagOwnerDrawn(option, action);
+  }
+
+ private:
+  TMenuItem& item_;
+};
+
+class TMenuBarWidget : public QMenuBar, public TOwnerDrawFlag {
+ public:
+  explicit TMenuBarWidget(QWidget* Parent) : QMenuBar(Parent) { setNativeMenuBar(false); }
+
+  // Measures the items again and paints the bar at once.
+  void Remeasure() {
+    QActionEvent changed(QEvent::ActionChanged, actions().value(0));
+    actionEvent(&changed);
+    updateGeometry();
+    if (isVisible()) repaint();
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+    QMenuBar::initStyleOption(option, action);
+    option->font = font();
+    TagOwnerDrawn(option, action);
+  }
+};
+
+bool IsOwnerDrawnPopup(const QWidget* widget) {
+  const auto* popup = dynamic_cast<const TMenuPopup*>(widget);
+  return popup && popup->OwnerDrawn();
+}
+
+bool IsOwnerDrawnBar(const QWidget* widget) {
+  const auto* bar = dynamic_cast<const TMenuBarWidget*>(widget);
+  return bar && bar->OwnerDrawn();
+}
+
+// ---------------------------------------------------------------------------
+// The style of the host widgets
+
+// Without a screen to measure against, an item is kept within this many pixels each way.
+constexpr int kMaxItemExtent = 4096;
+constexpr int kMinItemWidth = 1;
+
+// The largest item a menu shows: one that fills the screen.
+QSize ItemLimit(const QWidget* widget) {
+  const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry().size().boundedTo(QSize(kMaxItemExtent, kMaxItemExtent))
+                : QSize(kMaxItemExtent, kMaxItemExtent);
+}
+
+class TOwnerDrawStyle : public QProxyStyle {
+ public:
+  explicit TOwnerDrawStyle(QStyle* Base) : QProxyStyle(Base) {}
+
+  QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
+                         const QWidget* Widget) const override {
+    if (Type == CT_MenuItem || Type == CT_MenuBarItem)
+      if (TMenuItem* item = OwnerDrawnItem(Option))
+        return MeasuredSize(*item, *qstyleoption_cast<const QStyleOptionMenuItem*>(Option), Widget);
+    return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
+  }
+
+  void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                   const QWidget* Widget) const override {
+    if (Element == CE_MenuItem || Element == CE_MenuBarItem) {
+      if (TMenuItem* item = OwnerDrawnItem(Option)) {
+        const auto& option = *qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
+        if (item->OnDrawItem().Assigned()) return PaintItem(*item, option, Painter);
+        QStyleOptionMenuItem plain(option);
+        plain.styleObject = const_cast<QWidget*>(Widget);
+        return QProxyStyle::drawControl(Element, &plain, Painter, Widget);
+      }
+    }
+    if (Element == CE_MenuBarEmptyArea && IsOwnerDrawnBar(Widget))
+      return Painter->fillRect(Option->rect, ToQColor(clMenuBar));
+    QProxyStyle::drawControl(Element, Option, Painter, Widget);
+  }
+
+  // An owner-drawn menu's items fill it up to its frame, and an owner-drawn bar's items sit side by side from its edge.
+  int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override {
+    switch (Metric) {
+      case PM_MenuBarItemSpacing:
+      case PM_MenuBarHMargin:
+      case PM_MenuBarVMargin:
+      case PM_MenuBarPanelWidth:
+        if (IsOwnerDrawnBar(Widget)) return 0;
+        break;
+      case PM_MenuHMargin:
+      case PM_MenuVMargin:
+        if (IsOwnerDrawnPopup(Widget)) return 0;
+        break;
+      default: break;
+    }
+    return QProxyStyle::pixelMetric(Metric, Option, Widget);
+  }
+
+  // Menus highlight disabled items too, and the Alt key alone reaches the menu
+  // bar, as on the platform the forms come from.
+  int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                QStyleHintReturn* Return) const override {
+    if (Hint == SH_Menu_AllowActiveAndDisabled || Hint == SH_MenuBar_AltKeyNavigation) return true;
+    return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+  }
+
+ private:
+  static void PresetCanvas(TCanvas& Canvas, const QFont& Font, bool Selected) {
+    AssignQFont(*Canvas.Font(), Font);
+    Canvas.Font()->SetColor(Selected ? clHighlightText : clMenuText);
+    TPen pen;
+    Canvas.SetPen(&pen);
+    Canvas.Brush()->SetColor(Selected ? clHighlight : clMenu);
+    Canvas.Brush()->SetStyle(bsSolid);
+  }
+
+  QSize MeasuredSize(TMenuItem& Item, const QStyleOptionMenuItem& Option, const QWidget* Widget) const {
+    TCanvas& canvas = *measure_bitmap_.Canvas();
+    PresetCanvas(canvas, Option.font, false);
+    int width = 0;
+    int height = 0;
+    RunHandler([&] { Item.MeasureItem(&canvas, width, height); });
+    const QSize limit = ItemLimit(Widget);
+    return {std::clamp(width, kMinItemWidth, limit.width()), std::clamp(height, 0, limit.height())};
+  }
+
+  void PaintItem(TMenuItem& Item, const QStyleOptionMenuItem& Option, QPainter* Painter) const {
+    const QRect place = Option.rect;
+    if (place.isEmpty()) return;
+    const bool selected = (Option.state & State_Selected) != 0;
+    const TRect itemRect = Rect(0, 0, place.width(), place.height());
+    item_bitmap_.SetSize(place.width(), place.height());
+    TCanvas& canvas = *item_bitmap_.Canvas();
+    PresetCanvas(canvas, Option.font, selected);
+    canvas.FillRect(itemRect);
+    RunHandler([&] { Item.DrawItem(&canvas, itemRect, selected); });
+    Painter->drawImage(place.topLeft(), item_bitmap_.Image());
+  }
+
+  mutable TBitmap measure_bitmap_;
+  mutable TBitmap item_bitmap_;
+};
+
+// The one style of all host widgets, over a fresh instance of the application's style.
+QStyle* HostStyle() {
+  static QPointer<TOwnerDrawStyle> style;
+  if (!style) {
+    style = new TOwnerDrawStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);
+  }
+  return style;
+}
+
+// ---------------------------------------------------------------------------
+// What a submenu shows when it opens
+
+// A letter or digit can be an access key; the key is its upper case.
+char AccessKeyOf(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x80 && std::isalnum(byte) ? static_cast<char>(std::toupper(byte)) : '\0';
+}
+
+// The position of the character an "&" marks in Caption, or npos ("&&" marks nothing).
+size_t MarkedPosition(const std::string& Caption) {
+  for (size_t i = 0; i + 1 < Caption.size(); ++i) {
+    if (Caption[i] != '&') continue;
+    if (Caption[i + 1] != '&') return i + 1;
+    ++i;
+  }
+  return std::string::npos;
+}
+
+// The position of the first letter or digit of Caption whose key is not taken, or npos.
+size_t FirstFreeKey(const std::string& Caption, const std::set<char>& Taken) {
+  for (size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == '&') {
+      ++i;  // "&&" shows one "&"
+      continue;
+    }
+    const char key = AccessKeyOf(Caption[i]);
+    if (key && !Taken.count(key)) return i;
+  }
+  return std::string::npos;
+}
+
+// Every subitem gets an access key of its own where its caption allows: a key
+// marked twice stays with the first item, and items without one get the first
+// free letter or digit of their caption.
+void ChooseAccessKeys(TMenuItem& Parent) {
+  std::set<char> taken;
+  std::vector<TMenuItem*> needKey;
+  for (int i = 0; i < Parent.Count(); ++i) {
+    TMenuItem& item = *Parent.Items(i);
+    if (item.IsLine() || item.Caption().empty()) continue;
+    std::string caption = item.Caption();
+    const size_t marked = MarkedPosition(caption);
+    if (marked == std::string::npos) {
+      needKey.push_back(&item);
+      continue;
+    }
+    const char key = AccessKeyOf(caption[marked]);
+    if (!key || taken.insert(key).second) continue;
+    caption.erase(marked - 1, 1);
+    item.SetCaption(caption);
+    needKey.push_back(&item);
+  }
+  for (TMenuItem* item : needKey) {
+    std::string caption = item->Caption();
+    const size_t free = FirstFreeKey(caption, taken);
+    if (free == std::string::npos) continue;
+    taken.insert(AccessKeyOf(caption[free]));
+    caption.insert(free, 1, '&');
+    item->SetCaption(caption);
+  }
+}
+
+// Which subitems show: without separators at the start, at the end, or right after another.
+std::vector<bool> ShownItems(const TMenuItem& Parent) {
+  std::vector<bool> shown(static_cast<size_t>(Parent.Count()), true);
+  if (!Parent.IsAutoLineReduction()) return shown;
+  bool afterLine = true;
+  for (int i = 0; i < Parent.Count(); ++i) {
+    const bool line = Parent.Items(i)->IsLine();
+    if (line && afterLine) shown[static_cast<size_t>(i)] = false;
+    if (shown[static_cast<size_t>(i)]) afterLine = line;
+  }
+  for (int i = Parent.Count() - 1; i >= 0 && Parent.Items(i)->IsLine(); --i) shown[static_cast<size_t>(i)] = false;
+  return shown;
+}
+
+// The text Qt gets. An owner-drawn item's text serves only its access key, and
+// holds no tab, after which Qt would reserve a shortcut column; a drawn-by-Qt
+// item shows its caption on one line with its shortcut text after a tab.
+QString ActionText(const TMenuItem& Item, bool OwnerDrawn) {
+  std::string text = Item.Caption();
+  for (char& c : text)
+    if (c == '\t' || (!OwnerDrawn && (c == '\r' || c == '\n'))) c = ' ';
+  if (!OwnerDrawn && Item.ShortCut() != scNone) text += "\t" + ShortCutToText(Item.ShortCut());
+  return QString::fromStdString(text);
+}
+
+// A picture with the colour of its transparent pixels made clear.
+QImage TransparentPicture(const TBitmap& Bitmap) {
+  QImage picture = Bitmap.Image().convertToFormat(QImage::Format_ARGB32);
+  const TColor clear = ColorToRGB(Bitmap.TransparentColor());
+  const QRgb clearPixel = qRgb(clear & 0xFF, (clear >> 8) & 0xFF, (clear >> 16) & 0xFF);
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      if ((row[x] | 0xFF000000u) == clearPixel) row[x] = 0;
+  }
+  return picture;
+}
+
+// The image a drawn-by-Qt item shows: its own bitmap, else its image list's picture.
+QIcon ItemIcon(const TMenuItem& Item) {
+  if (!Item.Bitmap()->Empty()) return QIcon(QPixmap::fromImage(TransparentPicture(*Item.Bitmap())));
+  const TCustomImageList* images = Item.GetImageList();
+  if (!images || Item.ImageIndex() < 0 || Item.ImageIndex() >= images->Count()) return {};
+  TBitmap picture;
+  picture.SetPixelFormat(pf32bit);
+  picture.SetSize(images->Width(), images->Height());
+  images->Draw(picture.Canvas(), 0, 0, Item.ImageIndex(), Item.Enabled());
+  return QIcon(QPixmap::fromImage(picture.Image()));
+}
+
+// Sets a flag for the length of a scope.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& Flag) : flag_(Flag) { flag_ = true; }
+  ~TFlagScope() { flag_ = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+// Takes the actions out of a widget. They go later: one of them may be the
+// action whose trigger is running.
+void DiscardActions(QWidget& Widget) {
+  for (QAction* action : Widget.actions()) {
+    Widget.removeAction(action);
+    if (auto* itemAction = dynamic_cast<TMenuItemAction*>(action)) itemAction->Detach();
+    action->deleteLater();
+  }
+  for (QActionGroup* group : Widget.findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly)) group->deleteLater();
+}
+
+// Hides a widget that no longer shows a menu and deletes it later.
+void Retire(QWidget* Widget) {
+  if (!Widget) return;
+  DiscardActions(*Widget);
+  Widget->hide();
+  Widget->deleteLater();
+}
+
+// The first item with that shortcut, parents before their subitems.
+TMenuItem* FindShortCut(const TMenuItem& Parent, TShortCut Key) {
+  for (int i = 0; i < Parent.Count(); ++i) {
+    TMenuItem* item = Parent.Items(i);
+    if (item->ShortCut() == Key) return item;
+    if (TMenuItem* found = FindShortCut(*item, Key)) return found;
+  }
+  return nullptr;
+}
+
+void CollectShortCuts(const TMenuItem& Parent, std::set<TShortCut>& Keys) {
+  for (int i = 0; i < Parent.Count(); ++i) {
+    const TMenuItem& item = *Parent.Items(i);
+    if (item.ShortCut() != scNone) Keys.insert(item.ShortCut());
+    CollectShortCuts(item, Keys);
+  }
+}
+
+// Clicks the parents of the item with that shortcut from the top, then the
+// item, stopping at a disabled one. False when the menu has no such item.
+bool ClickShortCut(const TMenu& Menu, TShortCut Key) {
+  TMenuItem* item = FindShortCut(*Menu.Items(), Key);
+  if (!item) return false;
+  std::vector<TMenuItem*> chain;
+  for (TMenuItem* i = item; i && i != Menu.Items(); i = i->Parent()) chain.push_back(i);
+  for (auto it = chain.rbegin(); it != chain.rend() && (*it)->Enabled(); ++it) RunHandler([&] { (*it)->Click(); });
+  return true;
+}
+
+// The Qt key of a virtual key code, with Qt::KeypadModifier for the number pad.
+int QtKeyOf(int VirtualKey) {
+  struct TKeyPair {
+    int Virtual;
+    int Qt;
+  };
+  constexpr int kKeypad = Qt::KeypadModifier;
+  static constexpr std::array<TKeyPair, 36> kNamed{{
+      {0x08, Qt::Key_Backspace}, {0x09, Qt::Key_Tab},       {0x0D, Qt::Key_Return},     {0x13, Qt::Key_Pause},
+      {0x14, Qt::Key_CapsLock},  {0x1B, Qt::Key_Escape},    {0x20, Qt::Key_Space},      {0x21, Qt::Key_PageUp},
+      {0x22, Qt::Key_PageDown},  {0x23, Qt::Key_End},       {0x24, Qt::Key_Home},       {0x25, Qt::Key_Left},
+      {0x26, Qt::Key_Up},        {0x27, Qt::Key_Right},     {0x28, Qt::Key_Down},       {0x2C, Qt::Key_Print},
+      {0x2D, Qt::Key_Insert},    {0x2E, Qt::Key_Delete},    {0x90, Qt::Key_NumLock},    {0x91, Qt::Key_ScrollLock},
+      {0xBA, Qt::Key_Semicolon}, {0xBB, Qt::Key_Equal},     {0xBC, Qt::Key_Comma},      {0xBD, Qt::Key_Minus},
+      {0xBE, Qt::Key_Period},    {0xBF, Qt::Key_Slash},     {0xC0, Qt::Key_QuoteLeft},  {0xDB, Qt::Key_BracketLeft},
+      {0xDC, Qt::Key_Backslash}, {0xDD, Qt::Key_BracketRight}, {0xDE, Qt::Key_Apostrophe},
+      {0x6A, kKeypad | Qt::Key_Asterisk}, {0x6B, kKeypad | Qt::Key_Plus},
+      {0x6D, kKeypad | Qt::Key_Minus},    {0x6E, kKeypad | Qt::Key_Period},
+      {0x6F, kKeypad | Qt::Key_Slash},
+  }};
+  if (VirtualKey >= 'A' && VirtualKey <= 'Z') return Qt::Key_A + (VirtualKey - 'A');
+  if (VirtualKey >= '0' && VirtualKey <= '9') return Qt::Key_0 + (VirtualKey - '0');
+  if (VirtualKey >= 0x60 && VirtualKey <= 0x69) return kKeypad | (Qt::Key_0 + (VirtualKey - 0x60));
+  if (VirtualKey >= 0x70 && VirtualKey <= 0x87) return Qt::Key_F1 + (VirtualKey - 0x70);
+  for (const TKeyPair& pair : kNamed)
+    if (pair.Virtual == VirtualKey) return pair.Qt;
+  return 0;
+}
+
+constexpr TShortCut kVirtualKeyMask = 0x00FF;
+
+// The key sequence of a shortcut; empty for a key Qt cannot name.
+QKeySequence KeySequenceOf(TShortCut ShortCut) {
+  const int key = QtKeyOf(ShortCut & kVirtualKeyMask);
+  if (!key) return {};
+  int modifiers = 0;
+  if (ShortCut & scShift) modifiers |= Qt::SHIFT;
+  if (ShortCut & scCtrl) modifiers |= Qt::CTRL;
+  if (ShortCut & scAlt) modifiers |= Qt::ALT;
+  return QKeySequence(key | modifiers);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TMenuHost: the Qt widgets of one menu
+
+class TMenuHost {
+ public:
+  // OnChanged runs after every change of the menu.
+  TMenuHost(TMenu& Menu, QWidget* Window, std::function<void()> OnChanged);
+  ~TMenuHost();
+  TMenuHost(const TMenuHost&) = delete;
+  TMenuHost& operator=(const TMenuHost&) = delete;
+
+  TMenu& Menu() const { return menu_; }
+  // The bar of a main menu; nullptr for a popup menu.
+  TMenuBarWidget* Bar() const { return bar_; }
+  // The QMenu of the menu's top-level items.
+  TMenuPopup& RootPopup() { return PopupFor(*menu_.Items()); }
+  TMenuPopup* ExistingPopup(const TMenuItem* Item) const;
+
+ private:
+  void MenuChanged(TMenuItem* Source, bool Rebuild);
+  void ItemsChanged(TMenuItem* Parent);
+  void ShowChangedItem(TMenuItem& Item);
+  void BuildBar();
+  void Open(TMenuPopup& Popup);
+  void Fill(TMenuPopup& Popup);
+  void AfterBuilding();
+  TMenuItemAction& AddAction(QWidget& Target, TMenuItem& Item, bool OwnerDrawn);
+  TMenuPopup& PopupFor(TMenuItem& Item);
+  void PruneDeadPopups();
+  Qt::LayoutDirection Direction() const { return menu_.IsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight; }
+
+  TMenu& menu_;
+  QWidget* window_;
+  std::function<void()> on_changed_;
+  std::unique_ptr<QObject> anchor_;  // the context of every connection: they end with the host
+  QPointer<TMenuBarWidget> bar_;
+  std::unordered_map<const TMenuItem*, QPointer<TMenuPopup>> popups_;
+  bool building_ = false;
+  bool changed_while_building_ = false;
+};
+
+TMenuHost::TMenuHost(TMenu& Menu, QWidget* Window, std::function<void()> OnChanged)
+    : menu_(Menu), window_(Window), on_changed_(std::move(OnChanged)), anchor_(std::make_unique<QObject>()) {
+  menu_.SetOnChange(TMenuChangeEvent(
+      &menu_, [this](TObject*, TMenuItem* Source, bool Rebuild) { MenuChanged(Source, Rebuild); }, "MenuHostChange"));
+  if (!Is<TMainMenu>(&menu_)) return;
+  bar_ = new TMenuBarWidget(window_);
+  bar_->setStyle(HostStyle());
+  BuildBar();
+}
+
+TMenuHost::~TMenuHost() {
+  menu_.SetOnChange({});
+  anchor_.reset();
+  Retire(bar_);
+  for (auto& [item, popup] : popups_) Retire(popup);
+}
+
+TMenuPopup* TMenuHost::ExistingPopup(const TMenuItem* Item) const {
+  const auto found = popups_.find(Item);
+  return found == popups_.end() ? nullptr : found->second.data();
+}
+
+void TMenuHost::MenuChanged(TMenuItem* Source, bool Rebuild) {
+  if (building_) {
+    // A handler run while building (a parent's OnClick) may have changed the
+    // menu; the widget being built shows the change already.
+    changed_while_building_ = true;
+    return;
+  }
+  if (Rebuild)
+    ItemsChanged(Source ? Source : menu_.Items());
+  else if (Source)
+    ShowChangedItem(*Source);
+  else if (bar_)
+    bar_->update();
+  on_changed_();
+}
+
+// Parent's subitems came or went, or the whole menu must be built anew.
+void TMenuHost::ItemsChanged(TMenuItem* Parent) {
+  const bool whole = Parent == menu_.Items();
+  if (bar_ && (whole || Parent->Parent() == menu_.Items())) BuildBar();
+  std::vector<TMenuPopup*> open;
+  for (auto& [item, popup] : popups_)
+    if (popup && popup->isVisible() && (whole || item == Parent)) open.push_back(popup);
+  for (TMenuPopup* popup : open) Fill(*popup);
+  PruneDeadPopups();
+}
+
+// An attribute of Item changed: the bar and an open submenu show it at once.
+void TMenuHost::ShowChangedItem(TMenuItem& Item) {
+  if (bar_ && Item.Parent() == menu_.Items()) BuildBar();
+  TMenuPopup* popup = ExistingPopup(Item.Parent());
+  if (popup && popup->isVisible()) Fill(*popup);
+}
+
+void TMenuHost::BuildBar() {
+  {
+    TFlagScope building(building_);
+    TMenuItem& root = *menu_.Items();
+    if (root.IsAutoHotkeys()) ChooseAccessKeys(root);
+    DiscardActions(*bar_);
+    bar_->SetOwnerDrawn(menu_.OwnerDraw());
+    bar_->setLayoutDirection(Direction());
+    for (int i = 0; i < root.Count(); ++i) AddAction(*bar_, *root.Items(i), menu_.OwnerDraw());
+  }
+  AfterBuilding();
+}
+
+// A submenu opens: the platform clicks its parent item first, so that OnClick can fill it.
+void TMenuHost::Open(TMenuPopup& Popup) {
+  {
+    TFlagScope building(building_);
+    if (&Popup.Item() != menu_.Items()) RunHandler([&] { Popup.Item().Click(); });
+  }
+  AfterBuilding();
+  if (ExistingPopup(&Popup.Item()) == &Popup) Fill(Popup);
+}
+
+void TMenuHost::Fill(TMenuPopup& Popup) {
+  {
+    TFlagScope building(building_);
+    TMenuItem& parent = Popup.Item();
+    if (parent.IsAutoHotkeys()) ChooseAccessKeys(parent);
+    DiscardActions(Popup);
+    const bool ownerDrawn = menu_.OwnerDraw();
+    Popup.SetOwnerDrawn(ownerDrawn);
+    Popup.setLayoutDirection(Direction());
+    const std::vector<bool> shown = ShownItems(parent);
+    std::map<int, QActionGroup*> radioGroups;
+    for (int i = 0; i < parent.Count(); ++i) {
+      TMenuItem& item = *parent.Items(i);
+      TMenuItemAction& action = AddAction(Popup, item, ownerDrawn);
+      action.setVisible(shown[static_cast<size_t>(i)]);
+      if (ownerDrawn || !item.RadioItem()) continue;
+      QActionGroup*& group = radioGroups[item.GroupIndex()];
+      if (!group) group = new QActionGroup(&Popup);
+      group->addAction(&action);
+    }
+  }
+  AfterBuilding();
+}
+
+// Changes made while building went unheard: the menus they may have removed go now.
+void TMenuHost::AfterBuilding() {
+  if (!changed_while_building_) return;
+  changed_while_building_ = false;
+  PruneDeadPopups();
+  on_changed_();
+}
+
+TMenuItemAction& TMenuHost::AddAction(QWidget& Target, TMenuItem& Item, bool OwnerDrawn) {
+  auto* action = new TMenuItemAction(Item, OwnerDrawn, &Target);
+  action->setSeparator(Item.IsLine());
+  action->setText(ActionText(Item, OwnerDrawn));
+  action->setEnabled(Item.Enabled());
+  if (!OwnerDrawn) {
+    action->setCheckable(Item.Checked() || Item.RadioItem());
+    action->setChecked(Item.Checked());
+    action->setIcon(ItemIcon(Item));
+  }
+  if (Item.Count() > 0) action->setMenu(&PopupFor(Item));
+  QObject::connect(action, &QAction::triggered, anchor_.get(), [action] {
+    if (TMenuItem* item = action->Item()) RunHandler([item] { item->Click(); });
+  });
+  Target.addAction(action);
+  return *action;
+}
+
+TMenuPopup& TMenuHost::PopupFor(TMenuItem& Item) {
+  if (TMenuPopup* existing = ExistingPopup(&Item)) return *existing;
+  auto* popup = new TMenuPopup(Item, window_);
+  popup->setStyle(HostStyle());
+  QObject::connect(popup, &QMenu::aboutToShow, anchor_.get(), [this, popup] { Open(*popup); });
+  popups_[&Item] = popup;
+  return *popup;
+}
+
+// Drops the QMenus of items that are gone or have no subitems any more.
+void TMenuHost::PruneDeadPopups() {
+  std::unordered_set<const TMenuItem*> live{menu_.Items()};
+  std::vector<const TMenuItem*> pending{menu_.Items()};
+  while (!pending.empty()) {
+    const TMenuItem* parent = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < parent->Count(); ++i) {
+      const TMenuItem* item = parent->Items(i);
+      if (item->Count() == 0) continue;
+      live.insert(item);
+      pending.push_back(item);
+    }
+  }
+  std::erase_if(popups_, [&](auto& entry) {
+    if (entry.second && live.count(entry.first)) return false;
+    Retire(entry.second);
+    return true;
+  });
+}
+
+// ---------------------------------------------------------------------------
+// TFormMenus
+
+TFormMenus::TFormMenus(QWidget* Window, QLayout* Layout)
+    : window_(Window), layout_(Layout), anchor_(std::make_unique<QObject>()) {}
+
+TFormMenus::~TFormMenus() {
+  SetMainMenu(nullptr);
+  SetPopupMenu(nullptr);
+}
+
+void TFormMenus::SetMainMenu(TMainMenu* Menu) {
+  if (main_ ? &main_->Menu() == Menu : !Menu) return;
+  if (main_) layout_->setMenuBar(nullptr);
+  main_.reset();
+  if (Menu) {
+    main_ = std::make_unique<TMenuHost>(*Menu, window_, [this] { SyncShortCuts(); });
+    layout_->setMenuBar(main_->Bar());
+    main_->Bar()->setVisible(true);
+  }
+  SyncShortCuts();
+}
+
+void TFormMenus::SetPopupMenu(TPopupMenu* Menu) {
+  if (popup_ ? &popup_->Menu() == Menu : !Menu) return;
+  popup_.reset();
+  if (Menu) popup_ = std::make_unique<TMenuHost>(*Menu, window_, [this] { SyncShortCuts(); });
+  SyncShortCuts();
+}
+
+void TFormMenus::Popup(const QPoint& ScreenPos) {
+  if (popup_) popup_->RootPopup().popup(ScreenPos);
+}
+
+void TFormMenus::RedrawMenuBar() {
+  if (main_) main_->Bar()->Remeasure();
+}
+
+QMenuBar* TFormMenus::MenuBar() const { return main_ ? main_->Bar() : nullptr; }
+
+QMenu* TFormMenus::PopupMenuWidget() const { return popup_ ? &popup_->RootPopup() : nullptr; }
+
+QMenu* TFormMenus::SubMenuOf(const TMenuItem* Item) const {
+  for (const TMenuHost* host : {main_.get(), popup_.get()})
+    if (host)
+      if (QMenu* menu = host->ExistingPopup(Item)) return menu;
+  return nullptr;
+}
+
+// One watched key per shortcut of either menu, kept in step with the menus.
+void TFormMenus::SyncShortCuts() {
+  std::set<TShortCut> keys;
+  for (const TMenuHost* host : {popup_.get(), main_.get()})
+    if (host) CollectShortCuts(*host->Menu().Items(), keys);
+  std::erase_if(shortcuts_, [&](const auto& entry) {
+    if (keys.count(entry.first)) return false;
+    entry.second->setEnabled(false);
+    entry.second->deleteLater();
+    return true;
+  });
+  for (TShortCut key : keys) {
+    const QKeySequence sequence = KeySequenceOf(key);
+    if (shortcuts_.count(key) || sequence.isEmpty()) continue;
+    auto* shortcut = new QShortcut(sequence, window_);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, anchor_.get(), [this, key] { DispatchShortCut(key); });
+    shortcuts_[key] = shortcut;
+  }
+}
+
+void TFormMenus::DispatchShortCut(TShortCut Key) {
+  for (const TMenuHost* host : {popup_.get(), main_.get()})
+    if (host && ClickShortCut(host->Menu(), Key)) return;
+}
+
+bool RedrawMenuBar(QWidget* Window) {
+  QLayout* layout = Window ? Window->layout() : nullptr;
+  auto* bar = layout ? dynamic_cast<TMenuBarWidget*>(layout->menuBar()) : nullptr;
+  if (!bar) return false;
+  bar->Remeasure();
+  return true;
+}
