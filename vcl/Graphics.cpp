@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QSet>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -440,6 +441,26 @@ void CopyOverlap(QImage& to, const QImage& from) {
   for (int y = 0; y < height; ++y) std::memcpy(to.scanLine(y), from.constScanLine(y), bytes);
 }
 
+// The image in a palettised format, with an exact palette when its colours fit one.
+QImage Palettised(const QImage& image, QImage::Format format) {
+  const qsizetype capacity = format == QImage::Format_Mono ? 2 : kMaxPaletteSize;
+  QSet<QRgb> colors;
+  const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < pixels.height() && colors.size() <= capacity; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    for (int x = 0; x < pixels.width() && colors.size() <= capacity; ++x) colors.insert(row[x]);
+  }
+  if (colors.size() > capacity) return pixels.convertToFormat(format);
+  return pixels.convertToFormat(format, QList<QRgb>(colors.begin(), colors.end()));
+}
+
+// The image in a new format, keeping the picture as far as the format can hold it.
+QImage Converted(const QImage& image, QImage::Format format) {
+  if (image.format() == format) return image;
+  if (format == QImage::Format_Mono || format == QImage::Format_Indexed8) return Palettised(image, format);
+  return image.convertToFormat(format);
+}
+
 bool StartsWith(const std::vector<uint8_t>& data, std::string_view signature) {
   return data.size() >= signature.size() && std::equal(signature.begin(), signature.end(), data.begin(),
                                                        [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
@@ -493,7 +514,7 @@ void TBitmap::Resize(int AWidth, int AHeight) {
   if (width == width_ && height == height_) return;
   QImage resized;
   if (width > 0 && height > 0) {
-    if (int64_t{width} * height * static_cast<int64_t>(sizeof(QRgb)) > kMaxBitmapBytes)
+    if (int64_t{width} * height > kMaxBitmapBytes / static_cast<int64_t>(sizeof(QRgb)))
       throw EInvalidGraphicOperation(
           Format("Cannot create a bitmap of %d x %d pixels", {std::to_string(width), std::to_string(height)}));
     resized = BlankImage(width, height, QtFormat(pixel_format_), image_);
@@ -507,7 +528,7 @@ void TBitmap::Resize(int AWidth, int AHeight) {
 void TBitmap::SetPixelFormat(TPixelFormat Value) {
   if (Value == pixel_format_) return;
   pixel_format_ = Value;
-  if (!image_.isNull()) image_ = image_.convertToFormat(QtFormat(Value));
+  if (!image_.isNull()) image_ = Converted(image_, QtFormat(Value));
 }
 
 TColor TBitmap::TransparentColor() const {
@@ -652,11 +673,11 @@ void PaintShape(QImage& image, const TRoundedBox& shape, std::optional<QRgb> pen
   const int64_t noRow = box.Width();  // an inset that puts every pixel of a row outside
   for (int y = visible.top; y < visible.bottom; ++y) {
     const int64_t inset = *shape.Inset(y);
-    const int64_t neighbours = std::min(shape.Inset(int64_t{y} - 1).value_or(noRow),
+    const int64_t neighbours = std::max(shape.Inset(int64_t{y} - 1).value_or(noRow),
                                         shape.Inset(int64_t{y} + 1).value_or(noRow));
     const int64_t runStart = box.left + inset;
     const int64_t runEnd = box.right - 1 - inset;  // inclusive
-    // The left part of the outline runs to just before the narrower neighbour row's first pixel.
+    // The left part of the outline runs to just before the first pixel of the narrower neighbour row.
     const int64_t outlineEnd = std::min(std::max(runStart, box.left + neighbours - 1), runEnd);
     const int64_t mirroredStart = runEnd - (outlineEnd - runStart);
     const auto span = [&](int64_t from, int64_t to, QRgb color) {  // inclusive ends
@@ -707,9 +728,9 @@ void StrokeLine(QImage& image, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Q
   }
 }
 
-// For each of count target pixels from targetStart, the source pixel that
-// nearest-pixel scaling of [sourceStart, sourceStart + sourceLength) onto
-// [targetStart, targetStart + targetLength) takes it from.
+// The source pixel that target pixel takes when [sourceStart, sourceStart +
+// sourceLength) is scaled onto [targetStart, targetStart + targetLength): the
+// one under the target pixel's centre.
 int64_t ScaledSource(int64_t target, int64_t targetStart, int64_t targetLength, int64_t sourceStart,
                      int64_t sourceLength) {
   const __int128 offset = (static_cast<__int128>(2) * (target - targetStart) + 1) * sourceLength /
@@ -730,6 +751,7 @@ QImage& TCanvas::Surface() { return bitmap_.PaintableImage(); }
 TRect TCanvas::ClipRect() const { return Rect(0, 0, bitmap_.Width(), bitmap_.Height()); }
 
 void TCanvas::FillRect(const TRect& Rect) {
+  if (brush_->Style() == bsClear) return;
   const TBox box = Normalized(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   QImage& image = Surface();
   raster::Fill(image, raster::Clip(image, box.left, box.top, box.right, box.bottom),

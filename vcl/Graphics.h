@@ -447,7 +447,7 @@ class TCanvas : public TPersistent {
   TRect ClipRect() const;
 
   // Fills Left .. Right - 1 by Top .. Bottom - 1 with the brush colour (a
-  // rectangle given with swapped edges is taken in order). Fills even when the brush is bsClear.
+  // rectangle given with swapped edges is taken in order); a bsClear brush fills nothing.
   void FillRect(const TRect& Rect);
   // Outlines the pixels from the first corner up to, not including, the
   // second with a one-pixel pen and fills the inside with the brush unless it

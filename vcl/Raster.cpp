@@ -42,17 +42,23 @@ void Store(uchar* row, int x, QRgb pixel) {
   }
 }
 
-int BlendChannel(int source, int target, int alpha) {
-  return (source * alpha + target * (kMaxAlpha - alpha) + kMaxAlpha / 2) / kMaxAlpha;
+// Each of the two 8-bit lanes of pair (bits 0-7 and 16-23) of source over
+// target by alpha, rounded to nearest: lanewise (s * a + t * (255 - a)) / 255.
+inline uint32_t BlendLanes(uint32_t source, uint32_t target, uint32_t alpha) {
+  constexpr uint32_t kLanes = 0x00FF00FFu, kHalf = 0x00800080u;
+  uint32_t sum = (source & kLanes) * alpha + (target & kLanes) * (kMaxAlpha - alpha) + kHalf;
+  sum += (sum >> 8) & kLanes;
+  return (sum >> 8) & kLanes;
 }
 
-// Source over target: the colour blends by the source alpha; the target's alpha grows toward opaque.
-QRgb Blend(QRgb source, QRgb target) {
-  const int alpha = qAlpha(source);
-  const int targetAlpha = qAlpha(target);
-  return qRgba(BlendChannel(qRed(source), qRed(target), alpha), BlendChannel(qGreen(source), qGreen(target), alpha),
-               BlendChannel(qBlue(source), qBlue(target), alpha),
-               alpha + (targetAlpha * (kMaxAlpha - alpha) + kMaxAlpha / 2) / kMaxAlpha);
+// Source over target: the colour blends by the source alpha; the target's alpha
+// grows toward opaque. Alpha 0 keeps the target and 255 takes the source exactly.
+inline QRgb Blend(QRgb source, QRgb target) {
+  const uint32_t alpha = qAlpha(source);
+  const uint32_t redBlue = BlendLanes(source, target, alpha);
+  // Green takes the low lane; the high lane turns the target's alpha toward 255.
+  const uint32_t greenAlpha = BlendLanes(((source >> 8) & 0xFFu) | 0x00FF0000u, target >> 8, alpha);
+  return redBlue | (greenAlpha << 8);
 }
 
 bool SameColor(QRgb a, QRgb b) { return ((a ^ b) & RGB_MASK) == 0; }
@@ -71,17 +77,10 @@ void CopyRow(uchar* target, const uchar* source, int count, CopyMode mode, QRgb 
   } else if (mode == CopyMode::ColorKey) {
     for (int i = 0; i < count; ++i) {
       const QRgb pixel = Load<S>(source, i);
-      if (!SameColor(pixel, key)) Store<T>(target, i, pixel);
+      Store<T>(target, i, SameColor(pixel, key) ? Load<T>(target, i) : pixel);
     }
   } else {
-    for (int i = 0; i < count; ++i) {
-      const QRgb pixel = Load<S>(source, i);
-      const int alpha = qAlpha(pixel);
-      if (alpha == kMaxAlpha)
-        Store<T>(target, i, pixel);
-      else if (alpha != 0)
-        Store<T>(target, i, Blend(pixel, Load<T>(target, i)));
-    }
+    for (int i = 0; i < count; ++i) Store<T>(target, i, Blend(Load<S>(source, i), Load<T>(target, i)));
   }
 }
 
@@ -155,7 +154,12 @@ void FillSpan(QImage& image, int y, int left, int right, QRgb color) {
 
 void Fill(QImage& image, const Area& area, QRgb color) {
   if (area.Empty()) return;
-  for (int y = area.top; y < area.bottom; ++y) FillSpan(image, y, area.left, area.right, color);
+  // The first row is painted, the others copied from it.
+  FillSpan(image, area.top, area.left, area.right, color);
+  const size_t offset = static_cast<size_t>(area.left) * static_cast<size_t>(image.depth() / 8);
+  const size_t bytes = static_cast<size_t>(area.Width()) * static_cast<size_t>(image.depth() / 8);
+  const uchar* first = image.constScanLine(area.top) + offset;
+  for (int y = area.top + 1; y < area.bottom; ++y) std::memcpy(image.scanLine(y) + offset, first, bytes);
 }
 
 void Copy(QImage& target, int x, int y, const QImage& source, const Area& sourceArea, CopyMode mode, QRgb key) {

@@ -1,0 +1,743 @@
+#include "vcl/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <climits>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "vcl/FormText.h"
+
+namespace {
+
+using TPicture = std::vector<std::string>;
+
+// Pictures as text: one character per pixel.
+const std::map<TColor, char> kLegend{{clWhite, '.'}, {clBlack, '#'}, {clRed, 'r'}, {clBlue, 'b'}};
+
+TPicture PictureOf(TBitmap& bitmap) {
+  TPicture rows;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    std::string row;
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const auto it = kLegend.find(bitmap.Canvas()->Pixels(x, y));
+      row += it == kLegend.end() ? '?' : it->second;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TPicture Mirrored(TPicture picture, bool horizontally) {
+  if (!horizontally) return {picture.rbegin(), picture.rend()};
+  for (std::string& row : picture) row = {row.rbegin(), row.rend()};
+  return picture;
+}
+
+// Pictures here do not depend on the desktop's colours.
+class TClassicColors : public testing::Environment {
+  void SetUp() override { SetSystemColors(ClassicSystemColors()); }
+};
+const testing::Environment* const kClassicColors = testing::AddGlobalTestEnvironment(new TClassicColors);
+
+// A white bitmap with a black pen and a red brush.
+class TPaper {
+ public:
+  TPaper(int width, int height) {
+    bitmap.SetSize(width, height);
+    Canvas()->Brush()->SetColor(clWhite);
+    Canvas()->FillRect(Canvas()->ClipRect());
+    Canvas()->Brush()->SetColor(clRed);
+    Canvas()->Pen()->SetColor(clBlack);
+  }
+  TCanvas* Canvas() { return bitmap.Canvas(); }
+  TPicture Picture() { return PictureOf(bitmap); }
+
+  TBitmap bitmap;
+};
+
+// A bitmap from a picture in the legend's characters.
+void Paint(TBitmap& bitmap, const TPicture& picture) {
+  bitmap.SetSize(static_cast<int>(picture[0].size()), static_cast<int>(picture.size()));
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x)
+      for (const auto& [color, c] : kLegend)
+        if (c == picture[y][x]) bitmap.Canvas()->SetPixels(x, y, color);
+}
+
+// ---------------------------------------------------------------------------
+// Colours.
+
+TEST(ColorTest, ColorToRGBTurnsOnlySystemColoursIntoRGB) {
+  TSystemColorTable table = ClassicSystemColors();
+  table[13] = RGB(1, 2, 3);
+  SetSystemColors(table);
+  EXPECT_EQ(ColorToRGB(clHighlight), RGB(1, 2, 3));
+  EXPECT_EQ(ColorToRGB(cl3DDkShadow), RGB(64, 64, 64));
+  EXPECT_EQ(ColorToRGB(0x00123456), 0x00123456);
+  EXPECT_EQ(ColorToRGB(clNone), clNone);
+  EXPECT_EQ(ColorToRGB(clDefault), clDefault);
+  EXPECT_EQ(ColorToRGB(SystemColor(200)), clBlack);  // no such system colour
+
+  SetSystemColors(std::nullopt);
+  const QColor highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  EXPECT_EQ(ColorToRGB(clHighlight), RGB(highlight.red(), highlight.green(), highlight.blue()));
+  SetSystemColors(ClassicSystemColors());
+}
+
+TEST(ColorTest, ColourNamesBothWays) {
+  EXPECT_EQ(clBtnFace, static_cast<TColor>(0xFF00000F));
+  EXPECT_EQ(cl3DDkShadow, static_cast<TColor>(0xFF000015));
+  EXPECT_EQ(ColorToIdent(clBtnFace), "clBtnFace");
+  EXPECT_EQ(ColorToIdent(clRed), "clRed");
+  EXPECT_EQ(ColorToIdent(0x00123456), std::nullopt);
+  EXPECT_EQ(IdentToColor("CLWINDOWTEXT"), clWindowText);
+  EXPECT_EQ(IdentToColor("clNone"), clNone);
+  EXPECT_EQ(IdentToColor("clNothing"), std::nullopt);
+  EXPECT_EQ(IdentToCharset("arabic_charset"), 178);
+  EXPECT_EQ(CharsetToIdent(DEFAULT_CHARSET), "DEFAULT_CHARSET");
+}
+
+TEST(RectTest, BoundsWrapsLikeThirtyTwoBitSums) {
+  EXPECT_EQ(Bounds(1, 2, 3, 4), Rect(1, 2, 4, 6));
+  EXPECT_EQ(Bounds(INT_MAX, 0, 1, 0).Right, INT_MIN);
+  EXPECT_EQ(Rect(INT_MIN, 0, INT_MAX, 0).Width(), int64_t{UINT32_MAX});
+}
+
+// ---------------------------------------------------------------------------
+// Fonts.
+
+TEST(FontTest, SizeAndHeightConvertAtNinetySixDotsPerInch) {
+  struct Case {
+    int height, size;
+  };
+  for (const Case& c : {Case{-11, 8}, Case{-13, 10}, Case{-16, 12}, Case{16, -12}, Case{0, 0}}) {
+    TFont font;
+    font.SetHeight(c.height);
+    EXPECT_EQ(font.Size(), c.size) << c.height;
+  }
+  TFont font;
+  font.SetSize(8);
+  EXPECT_EQ(font.Height(), -11);
+  font.SetSize(INT_MAX);
+  EXPECT_EQ(font.Height(), -INT_MAX);
+}
+
+TEST(FontTest, AssignCopiesEveryAttribute) {
+  TFont source;
+  source.SetName("Tahoma");
+  source.SetHeight(-15);
+  source.SetCharset(ARABIC_CHARSET);
+  source.SetColor(clRed);
+  source.SetStyle({fsBold, fsStrikeOut});
+  source.SetPitch(fpFixed);
+  TFont copy;
+  copy.Assign(&source);
+  EXPECT_EQ(copy.Name(), "Tahoma");
+  EXPECT_EQ(copy.Height(), -15);
+  EXPECT_EQ(copy.Charset(), ARABIC_CHARSET);
+  EXPECT_EQ(copy.Color(), clRed);
+  EXPECT_EQ(copy.Style(), (TFontStyles{fsBold, fsStrikeOut}));
+  EXPECT_EQ(copy.Pitch(), fpFixed);
+
+  TPen pen;
+  EXPECT_THROW(copy.Assign(&pen), EConvertError);
+}
+
+TEST(FontTest, QtFontSizesAndFallback) {
+  TFont font;
+  font.SetName("Tahoma");
+  font.SetHeight(-11);
+  EXPECT_EQ(font.QtFont().pixelSize(), 11);
+  EXPECT_EQ(QFontInfo(font.QtFont()).family(), "DejaVu Sans");
+  font.SetHeight(INT_MIN);
+  EXPECT_EQ(font.QtFont().pixelSize(), 4096);
+  // A positive height is the cell: ascent plus descent.
+  font.SetHeight(20);
+  EXPECT_NEAR(QFontMetrics(font.QtFont()).height(), 20, 1);
+  font.SetStyle(TFontStyles{fsBold} + fsItalic + fsUnderline);
+  EXPECT_TRUE(font.QtFont().bold());
+  EXPECT_TRUE(font.QtFont().italic());
+  EXPECT_TRUE(font.QtFont().underline());
+  EXPECT_FALSE(font.QtFont().strikeOut());
+}
+
+// ---------------------------------------------------------------------------
+// Shapes.
+
+TEST(CanvasTest, FillRectExcludesRightAndBottom) {
+  struct Case {
+    TRect rect;
+    TPicture expected;
+  };
+  const Case cases[] = {
+      {Rect(1, 1, 4, 3), {"......", ".rrr..", ".rrr..", "......"}},
+      {Rect(4, 3, 1, 1), {"......", ".rrr..", ".rrr..", "......"}},  // swapped edges
+      {Rect(2, 1, 2, 3), {"......", "......", "......", "......"}},  // no width
+      {Rect(-5, -5, 2, 2), {"rr....", "rr....", "......", "......"}},
+      {Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), {"rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr"}},
+  };
+  for (const Case& c : cases) {
+    TPaper paper(6, 4);
+    paper.Canvas()->FillRect(c.rect);
+    EXPECT_EQ(paper.Picture(), c.expected) << c.rect.Left << "," << c.rect.Top;
+  }
+  TPaper paper(6, 4);
+  paper.Canvas()->Brush()->SetStyle(bsClear);
+  paper.Canvas()->FillRect(paper.Canvas()->ClipRect());
+  EXPECT_EQ(paper.Picture(), (TPicture{"......", "......", "......", "......"}));
+}
+
+TEST(CanvasTest, RectangleOutlinesFirstCornerToBeforeSecond) {
+  struct Case {
+    TRect rect;
+    TBrushStyle brush;
+    TPicture expected;
+  };
+  const Case cases[] = {
+      {Rect(1, 1, 1, 1), bsSolid, {"......", "......", "......", "......", "......"}},
+      {Rect(1, 1, 2, 2), bsSolid, {"......", ".#....", "......", "......", "......"}},
+      {Rect(1, 1, 3, 4), bsSolid, {"......", ".##...", ".##...", ".##...", "......"}},
+      {Rect(1, 1, 5, 4), bsSolid, {"......", ".####.", ".#rr#.", ".####.", "......"}},
+      {Rect(5, 4, 1, 1), bsSolid, {"......", ".####.", ".#rr#.", ".####.", "......"}},
+      {Rect(1, 4, 5, 1), bsSolid, {"......", ".####.", ".#rr#.", ".####.", "......"}},
+      {Rect(1, 1, 5, 4), bsClear, {"......", ".####.", ".#..#.", ".####.", "......"}},
+      {Rect(-1, -1, 3, 3), bsSolid, {"rr#...", "rr#...", "###...", "......", "......"}},
+      {Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), bsSolid, {"rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr"}},
+  };
+  for (const Case& c : cases) {
+    TPaper paper(6, 5);
+    paper.Canvas()->Brush()->SetStyle(c.brush);
+    paper.Canvas()->Rectangle(c.rect);
+    EXPECT_EQ(paper.Picture(), c.expected) << c.rect.Left << "," << c.rect.Top << "," << c.rect.Right;
+  }
+}
+
+TEST(CanvasTest, RoundRectCornersAreClampedAndSymmetric) {
+  struct Case {
+    int x1, y1, x2, y2, x3, y3;
+    TPicture expected;
+  };
+  const TPicture circle{"..#####..", ".#rrrrr#.", "#rrrrrrr#", "#rrrrrrr#", "#rrrrrrr#",
+                        "#rrrrrrr#", "#rrrrrrr#", ".#rrrrr#.", "..#####.."};
+  const Case cases[] = {
+      {0, 0, 7, 6, 5, 5, {".#####...", "#rrrrr#..", "#rrrrr#..", "#rrrrr#..", "#rrrrr#..", ".#####...",
+                          ".........", ".........", "........."}},
+      {0, 0, 9, 9, 9, 9, circle},
+      {0, 0, 9, 9, INT_MAX, INT_MAX, circle},  // clamped to the rectangle
+      {0, 0, 9, 9, -9, -9, circle},
+      {9, 9, 0, 0, 9, 9, circle},  // swapped corners
+      {0, 0, 9, 9, 0, 0, {"#########", "#rrrrrrr#", "#rrrrrrr#", "#rrrrrrr#", "#rrrrrrr#", "#rrrrrrr#",
+                          "#rrrrrrr#", "#rrrrrrr#", "#########"}},
+      {2, 2, 3, 3, 5, 5, {".........", ".........", "..#......", ".........", ".........", ".........",
+                          ".........", ".........", "........."}},
+      {2, 2, 2, 2, 5, 5, {".........", ".........", ".........", ".........", ".........", ".........",
+                          ".........", ".........", "........."}},
+  };
+  for (const Case& c : cases) {
+    TPaper paper(9, 9);
+    paper.Canvas()->RoundRect(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
+    EXPECT_EQ(paper.Picture(), c.expected) << c.x2 << "x" << c.y2 << " ellipse " << c.x3 << "x" << c.y3;
+  }
+}
+
+TEST(CanvasTest, RoundRectOutlineTouchesEveryEdgeAndMirrors) {
+  for (int width = 1; width <= 12; ++width) {
+    for (int height = 1; height <= 12; height += 3) {
+      for (int ellipse : {2, 3, 5, 8, 13, 100}) {
+        TPaper paper(width, height);
+        paper.Canvas()->Brush()->SetColor(clBlue);
+        paper.Canvas()->RoundRect(0, 0, width, height, ellipse, ellipse + 1);
+        const TPicture picture = paper.Picture();
+        const std::string where = std::to_string(width) + "x" + std::to_string(height) + "/" + std::to_string(ellipse);
+        EXPECT_EQ(picture, Mirrored(picture, true)) << where;
+        EXPECT_EQ(picture, Mirrored(picture, false)) << where;
+        EXPECT_NE(picture.front().find('#'), std::string::npos) << where;
+        EXPECT_NE(picture.back().find('#'), std::string::npos) << where;
+        for (const std::string& row : picture) {
+          // Every row is one run: outline at both ends of it, brush inside, paper outside.
+          const size_t first = row.find_first_not_of('.'), last = row.find_last_not_of('.');
+          ASSERT_NE(first, std::string::npos) << where;
+          EXPECT_EQ(row[first], '#') << where;
+          EXPECT_EQ(row[last], '#') << where;
+          EXPECT_EQ(row.find('.', first), last + 1 == row.size() ? std::string::npos : last + 1) << where;
+        }
+      }
+    }
+  }
+}
+
+TEST(CanvasTest, LineToLeavesItsEndPointUnpainted) {
+  struct Case {
+    TPoint from, to;
+    TPicture expected;
+  };
+  const Case cases[] = {
+      {{0, 0}, {3, 0}, {"###...", "......", "......"}},
+      {{5, 0}, {0, 0}, {".#####", "......", "......"}},
+      {{1, 0}, {1, 3}, {".#....", ".#....", ".#...."}},
+      {{0, 0}, {3, 3}, {"#.....", ".#....", "..#..."}},
+      {{0, 0}, {5, 2}, {"##....", "..##..", "....#."}},
+      {{2, 1}, {2, 1}, {"......", "......", "......"}},
+      {{-3, 1}, {20, 1}, {"......", "######", "......"}},
+  };
+  for (const Case& c : cases) {
+    TPaper paper(6, 3);
+    paper.Canvas()->MoveTo(c.from.X, c.from.Y);
+    paper.Canvas()->LineTo(c.to.X, c.to.Y);
+    EXPECT_EQ(paper.Picture(), c.expected) << c.to.X << "," << c.to.Y;
+    EXPECT_EQ(paper.Canvas()->PenPos(), c.to);
+  }
+}
+
+// The check glyph: four strokes of MoveTo(a, Y0), LineTo(b, Y0 + 3), LineTo(c, Y0 + 7)
+// cover exactly the pixels of the table, and their mirror in right-to-left layout.
+TEST(CanvasTest, CheckGlyphStrokesCoverTheChevronTable) {
+  const int strokes[4][3] = {{0, 3, -1}, {-1, 2, -2}, {-3, 0, -4}, {-4, -1, -5}};
+  const std::vector<std::vector<int>> table = {
+      {-4, -3, -1, 0}, {-3, -2, 0, 1}, {-2, -1, 1, 2}, {-1, 0, 2, 3}, {-2, -1, 1, 2}, {-3, -2, 0, 1}, {-4, -3, -1, 0}};
+  constexpr int cx = 8, y0 = 3;
+  for (const int direction : {1, -1}) {
+    TPaper paper(17, 14);
+    for (const auto& s : strokes) {
+      paper.Canvas()->MoveTo(cx + direction * s[0], y0);
+      paper.Canvas()->LineTo(cx + direction * s[1], y0 + 3);
+      paper.Canvas()->LineTo(cx + direction * s[2], y0 + 7);
+    }
+    std::set<std::pair<int, int>> expected, painted;
+    for (int row = 0; row < 7; ++row)
+      for (int column : table[row]) expected.insert({cx + direction * column, y0 + row});
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 17; ++x)
+        if (paper.Canvas()->Pixels(x, y) == clBlack) painted.insert({x, y});
+    EXPECT_EQ(painted, expected) << "direction " << direction;
+  }
+}
+
+// Every operation clips to the bitmap and returns at once, whatever the coordinates.
+TEST(CanvasTest, ExtremeCoordinatesAreClippedSafely) {
+  const std::vector<std::pair<const char*, std::function<void(TCanvas*)>>> operations = {
+      {"FillRect", [](TCanvas* c) { c->FillRect(Rect(INT_MAX, INT_MAX, INT_MIN, INT_MIN)); }},
+      {"Rectangle", [](TCanvas* c) { c->Rectangle(INT_MIN, 3, INT_MAX, INT_MAX); }},
+      {"RoundRect", [](TCanvas* c) { c->RoundRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MAX); }},
+      {"RoundRect corner", [](TCanvas* c) { c->RoundRect(0, 0, INT_MAX, INT_MAX, INT_MAX, INT_MAX); }},
+      {"LineTo diagonal",
+       [](TCanvas* c) {
+         c->MoveTo(INT_MIN, INT_MIN);
+         c->LineTo(INT_MAX, INT_MAX);
+       }},
+      {"LineTo steep",
+       [](TCanvas* c) {
+         c->MoveTo(INT_MAX, INT_MIN);
+         c->LineTo(INT_MIN, INT_MAX);
+       }},
+      {"LineTo outside",
+       [](TCanvas* c) {
+         c->MoveTo(INT_MIN, -5);
+         c->LineTo(INT_MAX, -1);
+       }},
+      {"Pixels", [](TCanvas* c) { c->SetPixels(INT_MIN, INT_MAX, clRed); }},
+      {"CopyRect", [](TCanvas* c) { c->CopyRect(Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), c, Rect(0, 0, 3, 3)); }},
+      {"CopyRect same size",
+       [](TCanvas* c) { c->CopyRect(Rect(INT_MIN, INT_MIN, INT_MAX, 0), c, Rect(INT_MIN, INT_MIN, INT_MAX, 0)); }},
+      {"Draw",
+       [](TCanvas* c) {
+         TBitmap picture;
+         picture.SetSize(3, 3);
+         c->Draw(INT_MAX, INT_MIN, &picture);
+         c->Draw(INT_MAX - 1, INT_MAX - 1, &picture);
+       }},
+      {"TextOut", [](TCanvas* c) { c->TextOut(INT_MAX, INT_MIN, "Wide text"); }},
+      {"DrawText", [](TCanvas* c) { DrawText(c->Handle(), "a\rb", Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), DT_RIGHT); }},
+      {"DrawText far",
+       [](TCanvas* c) { DrawText(c->Handle(), "abc\rdef", Rect(INT_MIN, INT_MAX - 3, INT_MIN + 9, INT_MAX), 0); }},
+  };
+  for (const auto& [name, operation] : operations) {
+    SCOPED_TRACE(name);
+    TPaper paper(8, 8);
+    operation(paper.Canvas());
+  }
+  TPaper paper(8, 8);
+  paper.Canvas()->MoveTo(INT_MIN, INT_MIN);
+  paper.Canvas()->LineTo(INT_MAX, INT_MAX);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(paper.Canvas()->Pixels(i, i), clBlack) << i;
+  EXPECT_EQ(paper.Canvas()->Pixels(-1, 0), CLR_INVALID);
+  EXPECT_EQ(paper.Canvas()->Pixels(8, 0), CLR_INVALID);
+}
+
+// ---------------------------------------------------------------------------
+// Bitmaps, drawing and copying.
+
+TEST(BitmapTest, TransparentDrawSkipsTheTransparentColour) {
+  struct Case {
+    bool transparent;
+    std::optional<TColor> fixed;
+    TPicture expected;
+  };
+  const TPicture source{"rb#", ".r."};  // lower-left pixel white
+  const Case cases[] = {
+      {false, std::nullopt, {"rb#b", ".r.b", "bbbb"}},
+      {true, std::nullopt, {"rb#b", "brbb", "bbbb"}},
+      {true, clRed, {"bb#b", ".b.b", "bbbb"}},
+  };
+  for (const Case& c : cases) {
+    TBitmap picture;
+    Paint(picture, source);
+    picture.SetTransparent(c.transparent);
+    if (c.fixed) picture.SetTransparentColor(*c.fixed);
+    TPaper paper(4, 3);
+    paper.Canvas()->Brush()->SetColor(clBlue);
+    paper.Canvas()->FillRect(paper.Canvas()->ClipRect());
+    paper.Canvas()->Draw(0, 0, &picture);
+    EXPECT_EQ(paper.Picture(), c.expected);
+  }
+}
+
+TEST(BitmapTest, TransparentColourIsTheLowerLeftPixelUnlessFixed) {
+  TBitmap picture;
+  Paint(picture, {"rr", "br"});
+  EXPECT_EQ(picture.TransparentMode(), tmAuto);
+  EXPECT_EQ(picture.TransparentColor(), clBlue);
+  picture.SetTransparentColor(clBtnFace);
+  EXPECT_EQ(picture.TransparentMode(), tmFixed);
+  EXPECT_EQ(picture.TransparentColor(), clBtnFace);
+}
+
+TEST(BitmapTest, AlphaDefinedBitmapsBlendOverTheCanvas) {
+  TBitmap picture;
+  picture.SetPixelFormat(pf32bit);
+  picture.SetSize(2, 1);
+  auto* pixels = reinterpret_cast<QRgb*>(picture.ScanLine(0));
+  pixels[0] = qRgba(255, 0, 0, 0);
+  pixels[1] = qRgba(255, 0, 0, 51);
+  picture.SetAlphaFormat(afDefined);
+  TPaper paper(2, 1);
+  paper.Canvas()->Brush()->SetColor(clBlue);
+  paper.Canvas()->FillRect(paper.Canvas()->ClipRect());
+  paper.Canvas()->Draw(0, 0, &picture);
+  EXPECT_EQ(paper.Canvas()->Pixels(0, 0), clBlue);
+  EXPECT_EQ(paper.Canvas()->Pixels(1, 0), RGB(51, 0, 204));
+}
+
+TEST(BitmapTest, CopyRectLeavesPixelsWithoutSourceAlone) {
+  TBitmap source;
+  Paint(source, {"rb", "#r"});
+  struct Case {
+    TRect dest, from;
+    TPicture expected;
+  };
+  const Case cases[] = {
+      {Rect(0, 0, 2, 2), Rect(0, 0, 2, 2), {"rb..", "#r..", "....", "...."}},
+      {Rect(0, 0, 4, 4), Rect(-2, -2, 2, 2), {"....", "....", "..rb", "..#r"}},
+      {Rect(1, 1, 3, 3), Rect(1, 1, 3, 3), {"....", ".r..", "....", "...."}},
+      {Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), {"rrbb", "rrbb", "##rr", "##rr"}},  // scaled
+      {Rect(0, 0, 2, 2), Rect(2, 0, 0, 2), {"....", "....", "....", "...."}},  // empty source
+  };
+  for (const Case& c : cases) {
+    TPaper paper(4, 4);
+    paper.Canvas()->CopyRect(c.dest, source.Canvas(), c.from);
+    EXPECT_EQ(paper.Picture(), c.expected) << c.from.Left << "," << c.dest.Right;
+  }
+  // Overlapping copy within one canvas.
+  TPaper paper(4, 1);
+  Paint(paper.bitmap, {"rb#."});
+  paper.Canvas()->CopyRect(Rect(1, 0, 4, 1), paper.Canvas(), Rect(0, 0, 3, 1));
+  EXPECT_EQ(paper.Picture(), TPicture{"rrb#"});
+}
+
+TEST(BitmapTest, TwentyFourBitRowsAreBlueGreenRed) {
+  TBitmap bitmap;
+  Paint(bitmap, {"rb"});
+  bitmap.Canvas()->SetPixels(1, 0, RGB(10, 20, 30));
+  bitmap.SetPixelFormat(pf24bit);
+  const uint8_t* row = bitmap.ScanLine(0);
+  EXPECT_EQ(std::vector<int>(row, row + 6), (std::vector<int>{0, 0, 255, 30, 20, 10}));
+  bitmap.SetPixelFormat(pf32bit);
+  row = bitmap.ScanLine(0);
+  EXPECT_EQ(std::vector<int>(row, row + 8), (std::vector<int>{0, 0, 255, 255, 30, 20, 10, 255}));
+  bitmap.SetPixelFormat(pf8bit);
+  bitmap.SetPixelFormat(pf24bit);
+  EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), clRed);
+  EXPECT_EQ(bitmap.Canvas()->Pixels(1, 0), RGB(10, 20, 30));
+  EXPECT_THROW(bitmap.ScanLine(1), EInvalidGraphicOperation);
+  EXPECT_THROW(bitmap.ScanLine(-1), EInvalidGraphicOperation);
+}
+
+TEST(BitmapTest, SizeChangesKeepPixelsAndEmptiness) {
+  TBitmap bitmap;
+  EXPECT_TRUE(bitmap.Empty());
+  bitmap.SetWidth(3);
+  EXPECT_TRUE(bitmap.Empty());
+  bitmap.SetHeight(-4);
+  EXPECT_EQ(bitmap.Height(), 0);
+  Paint(bitmap, {"rb"});
+  bitmap.SetSize(3, 2);
+  EXPECT_EQ(PictureOf(bitmap), (TPicture{"rb#", "###"}));
+  bitmap.SetWidth(0);
+  EXPECT_TRUE(bitmap.Empty());
+  EXPECT_THROW(bitmap.SetSize(INT_MAX, INT_MAX), EInvalidGraphicOperation);
+
+  TBitmap copy;
+  Paint(bitmap, {"br"});
+  bitmap.SetTransparent(true);
+  copy.Assign(&bitmap);
+  bitmap.Canvas()->SetPixels(0, 0, clWhite);  // the copy keeps its own pixels
+  EXPECT_EQ(PictureOf(copy), TPicture{"br"});
+  EXPECT_TRUE(copy.Transparent());
+  copy.Assign(nullptr);
+  EXPECT_TRUE(copy.Empty());
+}
+
+// A 4 x 2 bitmap of 8 bits per pixel: palette entry 1 (254, 0, 254) everywhere but one pixel of entry 2.
+std::vector<uint8_t> PalettisedBmp() {
+  constexpr int kPalette = 256, kHeaders = 14 + 40;
+  std::vector<uint8_t> data;
+  const auto put = [&](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) data.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  };
+  const uint32_t pixelsAt = kHeaders + kPalette * 4;
+  data.push_back('B');
+  data.push_back('M');
+  put(pixelsAt + 8, 4);
+  put(0, 4);
+  put(pixelsAt, 4);
+  put(40, 4);
+  put(4, 4);  // width
+  put(2, 4);  // height, bottom-up
+  put(1, 2);
+  put(8, 2);
+  put(0, 4);
+  put(8, 4);
+  put(2835, 4);
+  put(2835, 4);
+  put(kPalette, 4);
+  put(0, 4);
+  for (int i = 0; i < kPalette; ++i) {
+    const uint32_t bgr = i == 1 ? 0xFE00FE : i == 2 ? 0xFF4000 : 0;  // red, green, blue from the high byte
+    put(bgr, 4);
+  }
+  for (uint8_t index : {1, 1, 1, 2, 1, 1, 1, 1}) data.push_back(index);  // bottom row first
+  return data;
+}
+
+TEST(BitmapTest, LoadsPalettisedBmpWithExactColours) {
+  TBitmap bitmap;
+  bitmap.SetData(PalettisedBmp());
+  EXPECT_EQ(bitmap.PixelFormat(), pf8bit);
+  EXPECT_EQ(bitmap.Width(), 4);
+  EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), RGB(254, 0, 254));
+  EXPECT_EQ(bitmap.Canvas()->Pixels(3, 1), RGB(0xFF, 0x40, 0x00));
+  EXPECT_EQ(bitmap.TransparentColor(), RGB(254, 0, 254));
+
+  // Drawn transparently, only the one pixel of the other colour shows.
+  bitmap.SetTransparent(true);
+  TPaper paper(4, 2);
+  paper.Canvas()->Draw(0, 0, &bitmap);
+  EXPECT_EQ(paper.Picture(), (TPicture{"....", "...?"}));
+}
+
+TEST(BitmapTest, DataRoundTripsAndRejectsGarbage) {
+  TBitmap bitmap;
+  EXPECT_TRUE(bitmap.Data().empty());
+  Paint(bitmap, {"rb.", "#.r"});
+  TBitmap loaded;
+  loaded.SetData(bitmap.Data());
+  EXPECT_EQ(PictureOf(loaded), PictureOf(bitmap));
+  EXPECT_EQ(loaded.PixelFormat(), pf24bit);
+
+  std::vector<uint8_t> truncated = bitmap.Data();
+  truncated.resize(truncated.size() / 2);
+  for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{1, 2, 3}, truncated, std::vector<uint8_t>{'B', 'M'}})
+    EXPECT_THROW(loaded.SetData(bad), EInvalidGraphic);
+  loaded.SetData({});
+  EXPECT_TRUE(loaded.Empty());
+}
+
+// ---------------------------------------------------------------------------
+// Text.
+
+class TextTest : public testing::Test {
+ protected:
+  static constexpr int kWidth = 60, kHeight = 40;
+
+  // Black text on white paper with a clear brush.
+  static void Prepare(TCanvas* canvas) {
+    canvas->Font()->SetHeight(-13);
+    canvas->Font()->SetColor(clBlack);
+    canvas->Brush()->SetStyle(bsClear);
+  }
+  static QImage Drawn(std::string_view text, TRect rect, unsigned format) {
+    TPaper paper(kWidth, kHeight);
+    Prepare(paper.Canvas());
+    DrawText(paper.Canvas()->Handle(), text, rect, format);
+    return paper.bitmap.Image().copy();
+  }
+  static QImage Written(const std::vector<std::pair<TPoint, std::string>>& texts) {
+    TPaper paper(kWidth, kHeight);
+    Prepare(paper.Canvas());
+    for (const auto& [at, text] : texts) paper.Canvas()->TextOut(at.X, at.Y, text);
+    return paper.bitmap.Image().copy();
+  }
+  static QFontMetrics Metrics() {
+    TPaper paper(1, 1);
+    Prepare(paper.Canvas());
+    return QFontMetrics(paper.Canvas()->Font()->QtFont());
+  }
+  static int Advance(const char* text) { return Metrics().horizontalAdvance(QString::fromUtf8(text)); }
+  static int LineHeight() { return Metrics().height(); }
+  // The smallest rectangle that holds every pixel where a and b differ.
+  static QRect Differences(const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+  }
+  static QRect Ink(const QImage& image) {
+    TPaper blank(kWidth, kHeight);
+    return Differences(image, blank.bitmap.Image());
+  }
+};
+
+TEST_F(TextTest, ExtentIsOneLineInTheCanvasFont) {
+  TPaper paper(1, 1);
+  Prepare(paper.Canvas());
+  EXPECT_EQ(paper.Canvas()->TextHeight(""), LineHeight());
+  EXPECT_EQ(paper.Canvas()->TextHeight("Xy\rz"), LineHeight());
+  EXPECT_EQ(paper.Canvas()->TextWidth("Ab&c"), Advance("Ab&c"));
+  EXPECT_EQ(paper.Canvas()->TextWidth("ab\r\ncd"), paper.Canvas()->TextWidth("abcd"));
+  paper.Canvas()->TextOut(3, 4, "Ab");
+  EXPECT_EQ(paper.Canvas()->PenPos(), Point(3 + Advance("Ab"), 4));
+}
+
+TEST_F(TextTest, AlignmentAndReadingOrder) {
+  const int right = 50;
+  // Right-aligned text ends at the rectangle's right edge.
+  EXPECT_EQ(Drawn("Ab", Rect(0, 2, right, 30), DT_RIGHT), Drawn("Ab", Rect(right - Advance("Ab"), 2, right, 30), DT_LEFT));
+  EXPECT_EQ(Drawn("Ab", Rect(5, 2, right, 30), DT_LEFT), Written({{{5, 2}, "Ab"}}));
+  const QRect ink = Ink(Drawn("Ab", Rect(0, 2, right, 30), DT_RIGHT));
+  EXPECT_GE(ink.left(), right - Advance("Ab"));
+  EXPECT_LT(ink.right(), right);
+  EXPECT_GE(ink.top(), 2);
+  // Right-to-left reading puts the trailing neutral character first.
+  EXPECT_EQ(Drawn("ab!", Rect(2, 2, right, 30), DT_RTLREADING), Drawn("!ab", Rect(2, 2, right, 30), DT_LEFT));
+  EXPECT_EQ(Drawn("ab!", Rect(0, 2, right, 30), DT_RIGHT | DT_RTLREADING),
+            Drawn("!ab", Rect(0, 2, right, 30), DT_RIGHT));
+}
+
+TEST_F(TextTest, AmpersandsMarkAccessKeys) {
+  const TRect rect = Rect(4, 3, kWidth, kHeight);
+  // One "&" underlines the next character, below the baseline, within that character's advance.
+  const QRect underline = Differences(Drawn("&Ab", rect, 0), Drawn("Ab", rect, 0));
+  ASSERT_FALSE(underline.isEmpty());
+  EXPECT_GE(underline.left(), rect.Left);
+  EXPECT_LE(underline.right(), rect.Left + Advance("A"));
+  EXPECT_GE(underline.top(), rect.Top + Metrics().ascent());
+  EXPECT_LT(underline.bottom(), rect.Top + LineHeight());
+  // Two show one; a lone one at the end shows nothing.
+  EXPECT_EQ(Drawn("a&&b", rect, 0), Written({{{4, 3}, "a&b"}}));
+  EXPECT_EQ(Drawn("ab&", rect, 0), Drawn("ab", rect, 0));
+}
+
+TEST_F(TextTest, LinesBreakAtCarriageReturnsAndLineFeeds) {
+  const TRect rect = Rect(2, 1, kWidth, kHeight);
+  const int h = LineHeight();
+  const QImage twoLines = Written({{{2, 1}, "A"}, {{2, 1 + h}, "Bc"}});
+  for (const char* text : {"A\rBc", "A\nBc", "A\r\nBc"}) EXPECT_EQ(Drawn(text, rect, 0), twoLines) << text;
+  EXPECT_EQ(Drawn("A\n\rBc", rect, 0), Written({{{2, 1}, "A"}, {{2, 1 + 2 * h}, "Bc"}}));
+  // Never wrapped: a line wider than the rectangle is cut off, not broken.
+  EXPECT_LT(Ink(Drawn("Wide words here", Rect(0, 0, 20, kHeight), 0)).bottom(), h);
+  TPaper paper(1, 1);
+  EXPECT_EQ(DrawText(paper.Canvas()->Handle(), "a\rb\nc", Rect(0, 0, 1, 1), 0), 3 * paper.Canvas()->TextHeight("a"));
+}
+
+TEST_F(TextTest, OutputIsClippedToTheRectangle) {
+  const TRect rect = Rect(5, 4, 20, 12);
+  const QRect ink = Ink(Drawn("WWWWW\rWWWWW", rect, 0));
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_GE(ink.left(), rect.Left);
+  EXPECT_GE(ink.top(), rect.Top);
+  EXPECT_LT(ink.right(), rect.Right);
+  EXPECT_LT(ink.bottom(), rect.Bottom);
+  EXPECT_TRUE(Ink(Drawn("W", Rect(20, 4, 5, 12), 0)).isEmpty());  // swapped edges hold nothing
+}
+
+TEST_F(TextTest, SolidBrushFillsBehindEachLine) {
+  TPaper paper(kWidth, kHeight);
+  Prepare(paper.Canvas());
+  paper.Canvas()->Brush()->SetStyle(bsSolid);
+  paper.Canvas()->Brush()->SetColor(clBlue);
+  DrawText(paper.Canvas()->Handle(), "Ab", Rect(3, 2, kWidth, kHeight), DT_LEFT);
+  const QRect behind(3, 2, Advance("Ab"), LineHeight());
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      EXPECT_EQ(paper.Canvas()->Pixels(x, y) != clWhite, behind.contains(x, y)) << x << "," << y;
+  EXPECT_EQ(paper.Canvas()->Pixels(3, 2), clBlue);
+}
+
+// ---------------------------------------------------------------------------
+// Saved with a form.
+
+}  // namespace
+
+class TPictureHolder : public TComponent {
+  VCL_DECLARE_CLASS(TPictureHolder)
+ public:
+  explicit TPictureHolder(TComponent* AOwner) : TComponent(AOwner) {}
+  TBitmap* Picture() const { return picture_.get(); }
+  TFont* Font() const { return font_.get(); }
+
+ private:
+  std::unique_ptr<TBitmap> picture_ = std::make_unique<TBitmap>();
+  std::unique_ptr<TFont> font_ = std::make_unique<TFont>();
+};
+
+VCL_IMPLEMENT_CLASS(TPictureHolder, (TClassBuilder<TPictureHolder, TComponent>("TPictureHolder")
+                                         .Object("Picture", &TPictureHolder::Picture)
+                                         .Object("Font", &TPictureHolder::Font)
+                                         .Build()))
+
+namespace {
+
+TEST(FormTest, BitmapAndFontRoundTripThroughTheFormText) {
+  TOwned<TPictureHolder> holder(new TPictureHolder(nullptr));
+  holder->SetName("Holder1");
+  holder->Font()->SetName("Tahoma");
+  holder->Font()->SetCharset(ARABIC_CHARSET);
+  holder->Font()->SetStyle({fsBold, fsUnderline});
+  holder->Font()->SetColor(clBtnFace);
+  const std::string empty = WriteComponentText(holder.get());
+  EXPECT_EQ(empty.find("Picture.Data"), std::string::npos) << empty;
+  EXPECT_EQ(empty.find("Size"), std::string::npos) << empty;
+
+  Paint(*holder->Picture(), {"rb.", "#.r"});
+  const std::string text = WriteComponentText(holder.get());
+  EXPECT_NE(text.find("Picture.Data = {"), std::string::npos) << text;
+  EXPECT_NE(text.find("Font.Color = clBtnFace"), std::string::npos) << text;
+  EXPECT_NE(text.find("Font.Style = [fsBold, fsUnderline]"), std::string::npos) << text;
+
+  TOwned<TComponent> read(CreateComponentFromText(text, nullptr));
+  auto* loaded = As<TPictureHolder>(read.get());
+  EXPECT_EQ(PictureOf(*loaded->Picture()), PictureOf(*holder->Picture()));
+  EXPECT_EQ(loaded->Font()->Name(), "Tahoma");
+  EXPECT_EQ(loaded->Font()->Charset(), ARABIC_CHARSET);
+  EXPECT_EQ(loaded->Font()->Style(), (TFontStyles{fsBold, fsUnderline}));
+  EXPECT_EQ(loaded->Font()->Color(), clBtnFace);
+
+  TOwned<TComponent> bmp(CreateComponentFromText(
+      "object H: TPictureHolder\n  Font.Size = 12\n  Font.Color = clRed\nend\n", nullptr));
+  EXPECT_EQ(As<TPictureHolder>(bmp.get())->Font()->Height(), -16);
+  EXPECT_EQ(As<TPictureHolder>(bmp.get())->Font()->Color(), clRed);
+  EXPECT_THROW(CreateComponentFromText("object H: TPictureHolder\n  Picture.Data = {0102}\nend\n", nullptr),
+               Exception);
+}
+
+}  // namespace
