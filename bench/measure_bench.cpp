@@ -63,13 +63,14 @@ void BM_MeasureMenuItem(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureMenuItem);
 
-// Prints the usual table, then each benchmark's time as a multiple of the baseline's.
+// Prints the usual table, then each benchmark's CPU time as a multiple of the baseline's
+// (CPU time, because the machines these run on are shared).
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
   }
   void Finalize() override {
     ConsoleReporter::Finalize();

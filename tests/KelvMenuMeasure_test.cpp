@@ -157,6 +157,8 @@ const CellRow kCellRows[] = {
      {INT_MIN + 18, INT_MIN + 18}, true},
 };
 
+void PrintTo(const CellRow& row, std::ostream* os) { *os << row.Name; }
+
 class ImageCellTest : public MenuFixture, public testing::WithParamInterface<CellRow> {};
 
 TEST_P(ImageCellTest, ComputesTheCell) {
@@ -239,6 +241,8 @@ const MeasureRow kMeasureRows[] = {
     {"larger platform default", plDropDown, "&Open...", 0x404F, "Ctrl+O", false, 1000, 1000, {"&Open..."}, {19, 19}},
     {"larger platform default with subitems", plDropDown, "&Reopen", 0, "", true, 1000, 1000, {"&Reopen"}, {19, 19}},
 };
+
+void PrintTo(const MeasureRow& row, std::ostream* os) { *os << row.Name; }
 
 class MeasureTest : public MenuFixture, public testing::WithParamInterface<MeasureRow> {
  protected:

@@ -200,6 +200,11 @@ void TMenuItem::SetGroupIndex(uint8_t Value) {
   Changed(false);
 }
 
+void TMenuItem::Loaded() {
+  TComponent::Loaded();
+  if (parent_) parent_->VerifyGroupIndex(parent_->IndexOf(this), group_index_);
+}
+
 // The groups of a menu run in order: no subitem before Position may have a higher group index.
 void TMenuItem::VerifyGroupIndex(int Position, uint8_t Value) const {
   for (int i = 0; i < Position; ++i)
@@ -228,7 +233,8 @@ void TMenuItem::Insert(int Index, TMenuItem* Item) {
   if (Item->parent_ || Item->IsRoot()) throw EMenuError(SMenuInserted);
   if (LiesWithin(Item)) throw EMenuError(SMenuInItself);
   if (Index < 0 || Index > Count()) throw EMenuError(SMenuIndexError);
-  VerifyGroupIndex(Index, Item->group_index_);
+  // An item being read joins its parent before its group index is read: Loaded checks it.
+  if (!(Item->ComponentState() & csLoading)) VerifyGroupIndex(Index, Item->group_index_);
   items_.insert(items_.begin() + Index, Item);
   Item->parent_ = this;
   Changed(true);

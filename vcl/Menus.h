@@ -146,7 +146,7 @@ class TMenuItem : public TComponent {
   void Add(TMenuItem* Item);
   // As Add, at Index (0 .. Count); raises EMenuError "Menu index out of range"
   // beyond it, and EMenuError when the item's group index is lower than that of
-  // an earlier subitem.
+  // an earlier subitem (for an item being read, when it has been read).
   void Insert(int Index, TMenuItem* Item);
   // Takes the subitem at Index out of this item without freeing it (its owner
   // still frees it). Raises EListError for an index outside 0 .. Count - 1.
@@ -189,6 +189,8 @@ class TMenuItem : public TComponent {
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* AParent) override;
+  // Raises EMenuError when the group index read is lower than that of an earlier sibling.
+  void Loaded() override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
