@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Starts the demonstration program, opens its menus one after another the way
+# a person would (mouse and keyboard through xdotool), saves a picture of the
+# screen with each open menu, and prints the folder that holds the pictures.
+#
+#   bash scripts/screenshots.sh [FOLDER]
+#
+# FOLDER defaults to $BUILD_DIR/screenshots (BUILD_DIR defaults to build/). The
+# program is $BUILD_DIR/demo/Project1 unless PROJECT1 names another. Without a
+# display (DISPLAY unset) the program runs on a virtual one (Xvfb).
+# Needs: xvfb, xdotool, imagemagick.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${BUILD_DIR:-$root/build}
+program=${PROJECT1:-$build_dir/demo/Project1}
+folder=${1:-$build_dir/screenshots}
+
+window_title="KelvMenu v3.0.1 Demo"
+screen_size=1024x768x24
+# How long the program and the menus get to appear and paint.
+start_timeout=20
+settle=0.6
+# A point of the window's background, from its bottom-right corner: no control lies there.
+background_from_right=40
+background_from_bottom=30
+
+for tool in xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "screenshots.sh: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
+done
+[ -x "$program" ] || { echo "screenshots.sh: $program is not built" >&2; exit 1; }
+mkdir -p "$folder"
+
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+start_virtual_display() {
+  command -v Xvfb >/dev/null || { echo "screenshots.sh: Xvfb is missing (see scripts/deps.sh)" >&2; exit 1; }
+  local fifo display_number
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  # -displayfd: Xvfb picks a free display and writes its number once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 "$screen_size" -br -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r -t "$start_timeout" display_number <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=":$display_number"
+}
+
+[ -n "${DISPLAY:-}" ] || start_virtual_display
+
+QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+program_pid=$!
+
+window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name "^$window_title\$" | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep "$settle"
+
+# The File item is the first on the menu bar, at the window's top-left.
+file_x=$((X + 15))
+file_y=$((Y + 8))
+background_x=$((X + WIDTH - background_from_right))
+background_y=$((Y + HEIGHT - background_from_bottom))
+
+shot() {
+  sleep "$settle"
+  # The picture is cut down to the window and its menus: the virtual screen around them is empty.
+  import -window root "$folder/$1.png.full.png"
+  if [ -n "$xvfb_pid" ]; then
+    convert "$folder/$1.png.full.png" -trim +repage "$folder/$1.png"
+    rm -f "$folder/$1.png.full.png"
+  else
+    mv "$folder/$1.png.full.png" "$folder/$1.png"
+  fi
+}
+key() { xdotool key --delay 120 "$@"; sleep 0.2; }
+close_menus() { key Escape Escape Escape; }
+
+# File, with "Open..." highlighted to show the selection frame.
+xdotool mousemove "$file_x" "$file_y" click 1
+key Down Down
+shot menu-file
+
+# File > Reopen: the large image column and the two-line promotional items.
+key Down Right
+shot menu-file-reopen
+close_menus
+
+# Help: from File, the next item of the bar.
+xdotool mousemove "$file_x" "$file_y" click 1
+key Right Down
+shot menu-help
+close_menus
+
+# The popup menu, opened on the window's background, then its File submenu with 24 x 24 images.
+xdotool mousemove "$background_x" "$background_y" click 3
+sleep "$settle"
+shot menu-popup
+key Down Right
+shot menu-popup-file
+close_menus
+
+echo "$folder"
