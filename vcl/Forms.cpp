@@ -330,7 +330,7 @@ class TFormWindow : public QWidget {
   }
   void moveEvent(QMoveEvent* event) override {
     QWidget::moveEvent(event);
-    form_.WindowMoved(frameGeometry().x(), frameGeometry().y());
+    form_.RecordFrame();
   }
 
  private:
@@ -584,6 +584,9 @@ void TForm::VisibleChanged() {
   window.Layout()->activate();
   PlaceOnScreen();
   window.show();
+  // The window system may give the window its frame only now.
+  PlaceOnScreen();
+  RecordFrame();
 }
 
 void TForm::PlaceOnScreen() {
@@ -617,11 +620,13 @@ void TForm::WindowClosed() {
   if (Application->MainForm() == this) Application->Terminate();
 }
 
-void TForm::WindowMoved(int ALeft, int ATop) { StoreBounds(ALeft, ATop, Width(), Height()); }
+void TForm::RecordFrame() {
+  const QRect frame = Window().frameGeometry();
+  StoreBounds(frame.x(), frame.y(), frame.width(), frame.height());
+}
 
 void TForm::ClientResized(int AWidth, int AHeight) {
-  const QRect frame = Window().frameGeometry();
-  StoreBounds(Left(), Top(), frame.width(), frame.height());
+  RecordFrame();
   if (IsFixedSize() || !Window().isVisible()) return;
   client_width_ = AWidth;
   client_height_ = AHeight;
@@ -664,6 +669,7 @@ void TApplication::Run() {
     main_form_->Show();
     if (!terminated_) QApplication::exec();
   }
+  main_form_ = nullptr;
   DestroyComponents();
   own_app_.reset();
 }

@@ -369,7 +369,8 @@ class TForm : public TWinControl {
   void ApplyClientSize();
   void PlaceOnScreen();
   void WindowClosed();
-  void WindowMoved(int ALeft, int ATop);
+  // Left, Top, Width and Height take the window's frame as it is.
+  void RecordFrame();
   void ClientResized(int AWidth, int AHeight);
   unsigned BorderIconBits() const { return border_icons_.Bits(); }
   void SetBorderIconBits(unsigned Bits) { SetBorderIcons(TBorderIcons::FromBits(Bits)); }
