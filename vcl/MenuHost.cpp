@@ -94,7 +94,9 @@ class TMenuBarWidget : public QMenuBar, public TOwnerDrawFlag {
   void Remeasure() {
     QActionEvent changed(QEvent::ActionChanged, actions().value(0));
     actionEvent(&changed);
+    // The bar takes its new height now: items taller than the bar would go to its overflow menu.
     updateGeometry();
+    if (QLayout* layout = parentWidget() ? parentWidget()->layout() : nullptr) layout->activate();
     if (isVisible()) repaint();
   }
 

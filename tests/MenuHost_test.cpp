@@ -1,0 +1,421 @@
+// The menu host: a form's menus on Qt, owner-drawn items measured and painted
+// through their events, shortcuts, access keys, separators and right-to-left menus.
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "vcl/FormText.h"
+#include "vcl/ImgList.h"
+#include "vcl/Forms.h"
+#include "vcl/MenuHost.h"
+#include "vcl/Windows.h"
+
+namespace {
+
+constexpr const char* kDescription = R"(object MenuForm: TMenuForm
+  BorderStyle = bsSingle
+  Caption = 'Menus'
+  ClientHeight = 200
+  ClientWidth = 300
+  Menu = MainMenu1
+  PopupMenu = PopupMenu1
+  Position = poScreenCenter
+  object MainMenu1: TMainMenu
+    OwnerDraw = True
+    object File1: TMenuItem
+      Caption = '&File'
+      OnClick = ItemClick
+      OnDrawItem = DrawItem
+      OnMeasureItem = MeasureItem
+      object Open1: TMenuItem
+        Caption = '&Open...'
+        ShortCut = 16463
+        OnClick = ItemClick
+        OnDrawItem = DrawItem
+        OnMeasureItem = MeasureItem
+      end
+      object Print1: TMenuItem
+        Caption = '&Print...'
+        Enabled = False
+        ShortCut = 16464
+        OnClick = ItemClick
+        OnDrawItem = DrawItem
+        OnMeasureItem = MeasureItem
+      end
+      object N1: TMenuItem
+        Caption = '-'
+        OnDrawItem = DrawItem
+        OnMeasureItem = MeasureItem
+      end
+      object Reopen1: TMenuItem
+        Caption = '&Reopen'
+        OnDrawItem = DrawItem
+        OnMeasureItem = MeasureItem
+        object N2: TMenuItem
+          Caption = '-'
+        end
+        object File11: TMenuItem
+          Caption = 'File1'
+        end
+        object File21: TMenuItem
+          Caption = 'File2'
+        end
+        object N3: TMenuItem
+          Caption = '-'
+        end
+        object N4: TMenuItem
+          Caption = '-'
+        end
+        object File31: TMenuItem
+          Caption = 'File3'
+        end
+        object N5: TMenuItem
+          Caption = '-'
+        end
+      end
+      object Exit1: TMenuItem
+        Caption = 'E&xit'
+        ShortCut = 32856
+        OnClick = ItemClick
+        OnDrawItem = DrawItem
+        OnMeasureItem = MeasureItem
+      end
+    end
+    object Help1: TMenuItem
+      Caption = '&Help'
+      OnDrawItem = DrawItem
+      OnMeasureItem = MeasureItem
+      object Contents1: TMenuItem
+        Caption = '&Contents'
+        ShortCut = 112
+        OnClick = ItemClick
+      end
+    end
+  end
+  object PopupMenu1: TPopupMenu
+    OwnerDraw = True
+    object Popup1: TMenuItem
+      Caption = '&Popup item'
+      ShortCut = 113
+      OnClick = ItemClick
+      OnDrawItem = DrawItem
+      OnMeasureItem = MeasureItem
+    end
+    object Contents2: TMenuItem
+      Caption = '&Contents'
+      ShortCut = 112
+      OnClick = ItemClick
+    end
+  end
+end
+)";
+
+constexpr TColor kItemColor = RGB(10, 20, 200);
+constexpr TColor kSelectedColor = RGB(250, 120, 10);
+
+struct TDrawn {
+  std::string Name;
+  TRect Rect;
+  bool Selected;
+};
+
+// A form whose menu items report their clicks, take their sizes from a table
+// and paint themselves in one colour, another when selected.
+class TMenuForm : public TForm {
+  VCL_DECLARE_CLASS(TMenuForm)
+ public:
+  explicit TMenuForm(TComponent* AOwner) : TForm(AOwner) { ReadComponentText(kDescription, this); }
+
+  void ItemClick(TObject* Sender) { Events.push_back("click " + As<TComponent>(Sender)->Name()); }
+  void MeasureItem(TObject* Sender, TCanvas*, int& Width, int& Height) {
+    const std::string& name = As<TComponent>(Sender)->Name();
+    Measured.push_back(name);
+    if (const auto size = Sizes.find(name); size != Sizes.end()) {
+      Width = size->second.width();
+      Height = size->second.height();
+    }
+  }
+  void DrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected) {
+    Drawn.push_back({As<TComponent>(Sender)->Name(), ARect, Selected});
+    ACanvas->Brush()->SetColor(Selected ? kSelectedColor : kItemColor);
+    ACanvas->FillRect(ARect);
+  }
+
+  TMenuItem* Item(const char* Name) const { return As<TMenuItem>(FindComponent(Name)); }
+  QMenuBar* Bar() const { return Menus().MenuBar(); }
+  QAction* BarAction(const char* Name) const {
+    const int index = Item(Name)->Parent()->IndexOf(Item(Name));
+    return Bar()->actions().value(index);
+  }
+  // The action that shows Name in its open submenu.
+  QAction* Action(const char* Name) const {
+    QMenu* menu = Menus().SubMenuOf(Item(Name)->Parent());
+    return menu ? menu->actions().value(Item(Name)->Parent()->IndexOf(Item(Name))) : nullptr;
+  }
+  QMenu* SubMenu(const char* Name) const { return Menus().SubMenuOf(Item(Name)); }
+
+  std::vector<std::string> Events;
+  std::vector<std::string> Measured;
+  std::vector<TDrawn> Drawn;
+  std::map<std::string, QSize> Sizes;
+};
+
+VCL_IMPLEMENT_CLASS(TMenuForm, TClassBuilder<TMenuForm, TForm>("TMenuForm")
+                                   .Method("ItemClick", &TMenuForm::ItemClick)
+                                   .Method("MeasureItem", &TMenuForm::MeasureItem)
+                                   .Method("DrawItem", &TMenuForm::DrawItem)
+                                   .Build())
+
+QColor PixelAt(QWidget* widget, QPoint at) { return widget->grab().toImage().pixelColor(at); }
+
+class MenuHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_.reset(NewForm<TMenuForm>(nullptr));
+    form_->Show();
+    form_->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Widget()));
+  }
+  void TearDown() override { SetRightToLeftSupported(true); }
+
+  TMenuForm& Form() const { return *form_; }
+
+  // Opens a drop-down of the bar with a click on its bar item.
+  QMenu* OpenFromBar(const char* Name) {
+    QMenuBar* bar = Form().Bar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(Form().BarAction(Name)).center());
+    QMenu* menu = Form().SubMenu(Name);
+    EXPECT_TRUE(menu && QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    return menu;
+  }
+
+  void CloseMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  TOwned<TMenuForm> form_;
+};
+
+TEST_F(MenuHostTest, OwnerDrawnItemsGetExactlyTheirMeasuredSize) {
+  Form().Sizes = {{"Open1", {150, 30}}, {"Print1", {120, 25}}, {"N1", {10, 5}},
+                  {"Reopen1", {90, 22}}, {"Exit1", {100, 20}}};
+  QMenu* file = OpenFromBar("File1");
+  for (const auto& [name, size] : Form().Sizes) {
+    const QRect place = file->actionGeometry(Form().Action(name.c_str()));
+    EXPECT_EQ(place.height(), size.height()) << name;
+    EXPECT_EQ(place.width(), 150) << name;  // a menu's items share the widest width
+  }
+  // No column for the shortcut texts: the menu is its items and its frame.
+  const int frame = file->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, file);
+  EXPECT_EQ(file->width(), 150 + 2 * frame);
+}
+
+TEST_F(MenuHostTest, ThePixelsOfAnOwnerDrawnItemComeFromOnDrawItem) {
+  QMenu* file = OpenFromBar("File1");
+  QAction* open = Form().Action("Open1");
+  const QRect place = file->actionGeometry(open);
+  Form().Drawn.clear();
+  EXPECT_EQ(PixelAt(file, place.center()), ToQColor(kItemColor));
+  ASSERT_FALSE(Form().Drawn.empty());
+  EXPECT_EQ(Form().Drawn.front().Rect, Rect(0, 0, place.width(), place.height()));
+
+  file->setActiveAction(open);
+  Form().Drawn.clear();
+  EXPECT_EQ(PixelAt(file, place.center()), ToQColor(kSelectedColor));
+  const auto selected = std::find_if(Form().Drawn.begin(), Form().Drawn.end(), [](const TDrawn& d) { return d.Selected; });
+  ASSERT_NE(selected, Form().Drawn.end());
+  EXPECT_EQ(selected->Name, "Open1");
+}
+
+TEST_F(MenuHostTest, ItemsAreMeasuredAgainEachTimeTheirMenuOpens) {
+  QMenu* file = OpenFromBar("File1");
+  EXPECT_NE(file->actionGeometry(Form().Action("Open1")).height(), 44);
+  CloseMenus();
+  Form().Sizes["Open1"] = {80, 44};
+  file = OpenFromBar("File1");
+  EXPECT_EQ(file->actionGeometry(Form().Action("Open1")).height(), 44);
+}
+
+TEST_F(MenuHostTest, DrawMenuBarMeasuresAndPaintsTheBarAtOnce) {
+  QAction* file = Form().BarAction("File1");
+  Form().Sizes["File1"] = {61, 27};
+  Form().Drawn.clear();
+  EXPECT_NE(DrawMenuBar(Form().Handle()), 0);
+  EXPECT_EQ(Form().Bar()->actionGeometry(file).size(), QSize(61, 27));
+  EXPECT_TRUE(std::any_of(Form().Drawn.begin(), Form().Drawn.end(), [](const TDrawn& d) { return d.Name == "File1"; }));
+  EXPECT_EQ(PixelAt(Form().Bar(), Form().Bar()->actionGeometry(file).center()), ToQColor(kItemColor));
+  // Beside the items the bar shows its own colour.
+  EXPECT_EQ(PixelAt(Form().Bar(), QPoint(Form().Bar()->width() - 2, 5)), ToQColor(clMenuBar));
+
+  EXPECT_EQ(DrawMenuBar(nullptr), 0);
+  Form().SetMenu(nullptr);
+  EXPECT_EQ(DrawMenuBar(Form().Handle()), 0);
+}
+
+TEST_F(MenuHostTest, ShortcutsClickEnabledItemsOnly) {
+  struct TCase {
+    const char* Name;
+    QKeyCombination Key;
+    std::vector<std::string> Expected;
+  };
+  const TCase cases[] = {
+      // The platform clicks the parent items from the top, then the item.
+      {"Ctrl+O", Qt::CTRL | Qt::Key_O, {"click File1", "click Open1"}},
+      {"Ctrl+P on a disabled item", Qt::CTRL | Qt::Key_P, {"click File1"}},
+      {"Alt+X", Qt::ALT | Qt::Key_X, {"click File1", "click Exit1"}},
+      {"F2 of the popup menu", QKeyCombination(Qt::Key_F2), {"click Popup1"}},
+      {"F1 of both menus: the popup menu's first", QKeyCombination(Qt::Key_F1), {"click Contents2"}},
+      {"no item's key", Qt::CTRL | Qt::Key_Q, {}},
+  };
+  for (const TCase& c : cases) {
+    Form().Events.clear();
+    QTest::keyClick(Form().Widget(), c.Key.key(), c.Key.keyboardModifiers());
+    EXPECT_EQ(Form().Events, c.Expected) << c.Name;
+  }
+  Form().Item("File1")->SetEnabled(false);
+  Form().Events.clear();
+  QTest::keyClick(Form().Widget(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(Form().Events.empty());
+}
+
+TEST_F(MenuHostTest, ANewShortcutWorksAtOnce) {
+  Form().Item("Contents1")->SetShortCut(scCtrl | 'K');
+  QTest::keyClick(Form().Widget(), Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(Form().Events, std::vector<std::string>{"click Contents1"});
+}
+
+TEST_F(MenuHostTest, MenusOpenAndChooseByKeyboard) {
+  QTest::keyClick(Form().Widget(), Qt::Key_F, Qt::AltModifier);
+  QMenu* file = Form().SubMenu("File1");
+  ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
+  // A menu opened by the keyboard highlights its first item; the disabled one below it does nothing.
+  QTest::keyClick(file, Qt::Key_Down);
+  QTest::keyClick(file, Qt::Key_Return);
+  EXPECT_EQ(Form().Events, std::vector<std::string>{"click File1"});
+  QTest::keyClick(file, Qt::Key_Up);
+  QTest::keyClick(file, Qt::Key_Return);
+  EXPECT_EQ(Form().Events, (std::vector<std::string>{"click File1", "click Open1"}));
+
+  Form().Events.clear();
+  QTest::keyClick(Form().Widget(), Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
+  QTest::keyClick(file, Qt::Key_X);
+  EXPECT_EQ(Form().Events, (std::vector<std::string>{"click File1", "click Exit1"}));
+}
+
+TEST_F(MenuHostTest, AClickChoosesAnEnabledItemOnly) {
+  QMenu* file = OpenFromBar("File1");
+  Form().Events.clear();
+  QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(Form().Action("Print1")).center());
+  EXPECT_TRUE(Form().Events.empty());
+  QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(Form().Action("Open1")).center());
+  EXPECT_EQ(Form().Events, std::vector<std::string>{"click Open1"});
+  EXPECT_FALSE(file->isVisible());
+}
+
+TEST_F(MenuHostTest, ARightClickOnTheBackgroundOpensThePopupMenuThere) {
+  QWidget* client = Form().ClientWidget();
+  const QPoint at(40, 50);
+  QTest::mouseClick(Form().Widget()->windowHandle(), Qt::RightButton, {}, client->mapTo(Form().Widget(), at));
+  QMenu* popup = Form().Menus().PopupMenuWidget();
+  ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }));
+  EXPECT_EQ(popup->pos(), client->mapToGlobal(at));
+  EXPECT_NE(std::find(Form().Measured.begin(), Form().Measured.end(), "Popup1"), Form().Measured.end());
+  EXPECT_EQ(PixelAt(popup, popup->actionGeometry(popup->actions().value(0)).center()), ToQColor(kItemColor));
+}
+
+TEST_F(MenuHostTest, RightToLeftMirrorsTheBarAndThePopupMenu) {
+  Form().SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(As<TMenu>(Form().FindComponent("MainMenu1"))->BiDiMode(), bdRightToLeft);
+  QMenuBar* bar = Form().Bar();
+  EXPECT_EQ(bar->layoutDirection(), Qt::RightToLeft);
+  EXPECT_GT(bar->actionGeometry(Form().BarAction("File1")).x(), bar->actionGeometry(Form().BarAction("Help1")).x());
+  Form().PopupAt(Point(10, 10));
+  EXPECT_EQ(Form().Menus().PopupMenuWidget()->layoutDirection(), Qt::RightToLeft);
+  CloseMenus();
+
+  Form().SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(Form().Bar()->layoutDirection(), Qt::LeftToRight);
+  SetRightToLeftSupported(false);
+  Form().SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(Form().Bar()->layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(MenuHostTest, AnOpeningSubmenuGetsAccessKeysAndLosesRedundantSeparators) {
+  OpenFromBar("File1");
+  QMenu* reopen = Form().SubMenu("Reopen1");
+  reopen->popup(QPoint(100, 100));
+  ASSERT_TRUE(QTest::qWaitFor([reopen] { return reopen->isVisible(); }));
+  EXPECT_EQ(Form().Item("File11")->Caption(), "&File1");
+  EXPECT_EQ(Form().Item("File21")->Caption(), "F&ile2");
+  EXPECT_EQ(Form().Item("File31")->Caption(), "Fi&le3");
+  std::vector<bool> shown;
+  for (QAction* action : reopen->actions()) shown.push_back(action->isVisible());
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, true, true, false, true, false}));
+}
+
+TEST_F(MenuHostTest, ManualMenusKeepTheirCaptionsAndSeparators) {
+  auto* menu = As<TMenu>(Form().FindComponent("MainMenu1"));
+  menu->SetAutoHotkeys(maManual);
+  menu->SetAutoLineReduction(maManual);
+  OpenFromBar("File1");
+  QMenu* reopen = Form().SubMenu("Reopen1");
+  reopen->popup(QPoint(100, 100));
+  ASSERT_TRUE(QTest::qWaitFor([reopen] { return reopen->isVisible(); }));
+  EXPECT_EQ(Form().Item("File11")->Caption(), "File1");
+  for (QAction* action : reopen->actions()) EXPECT_TRUE(action->isVisible());
+}
+
+TEST_F(MenuHostTest, AMenuThatIsNotOwnerDrawnIsDrawnByQtWithShortcutTextsAndImages) {
+  auto* menu = As<TMenu>(Form().FindComponent("MainMenu1"));
+  menu->SetOwnerDraw(false);
+  auto* images = new TImageList(&Form());
+  TBitmap picture;
+  picture.SetSize(16, 16);
+  picture.Canvas()->Brush()->SetColor(clRed);
+  picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  images->Add(&picture, nullptr);
+  menu->SetImages(images);
+  Form().Item("Open1")->SetImageIndex(0);
+  Form().Item("Exit1")->SetRadioItem(true);
+  Form().Item("Exit1")->SetChecked(true);
+  Form().Measured.clear();
+  Form().Drawn.clear();
+  OpenFromBar("File1");
+  EXPECT_EQ(Form().Action("Open1")->text(), "&Open...\tCtrl+O");
+  EXPECT_EQ(Form().Action("Open1")->icon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+  EXPECT_TRUE(Form().Action("Print1")->icon().isNull());
+  EXPECT_TRUE(Form().Action("N1")->isSeparator());
+  EXPECT_TRUE(Form().Action("Exit1")->isChecked());
+  ASSERT_NE(Form().Action("Exit1")->actionGroup(), nullptr);
+  EXPECT_TRUE(Form().Action("Exit1")->actionGroup()->isExclusive());
+  EXPECT_TRUE(Form().Measured.empty());
+  EXPECT_TRUE(Form().Drawn.empty());
+}
+
+TEST_F(MenuHostTest, ItemsThatComeAndGoShowAtOnce) {
+  QMenu* file = OpenFromBar("File1");
+  const int before = static_cast<int>(file->actions().size());
+  Form().Item("Exit1")->Free();
+  EXPECT_EQ(static_cast<int>(file->actions().size()), before - 1);
+  auto* added = new TMenuItem(&Form());
+  added->SetCaption("&Window");
+  Form().Item("Help1")->Parent()->Add(added);
+  EXPECT_EQ(Form().Bar()->actions().size(), 3);
+  // A submenu whose item goes takes its QMenu with it.
+  const TMenuItem* reopen = Form().Item("Reopen1");
+  ASSERT_NE(Form().Menus().SubMenuOf(reopen), nullptr);
+  Form().Item("Reopen1")->Free();
+  EXPECT_EQ(Form().Menus().SubMenuOf(reopen), nullptr);
+}
+
+}  // namespace
