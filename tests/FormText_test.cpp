@@ -205,7 +205,7 @@ const char* const kForm = R"(object Form1: TTestForm
     object Inner: TTestWidget
       Tag = 7
       Links = <>
-      Color = 16711680
+      Color = 1193046
     end
   end
   object Later: TTestWidget
