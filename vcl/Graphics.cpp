@@ -405,6 +405,11 @@ std::optional<TPixelFormat> PixelFormatOf(QImage::Format format) {
   }
 }
 
+EInvalidGraphicOperation TooLarge(int width, int height) {
+  return EInvalidGraphicOperation(
+      Format("Cannot create a bitmap of %d x %d pixels", {std::to_string(width), std::to_string(height)}));
+}
+
 // A palette for an indexed bitmap that has none yet: black and white, or 256 greys.
 QList<QRgb> DefaultPalette(QImage::Format format) {
   if (format == QImage::Format_Mono) return {qRgb(0, 0, 0), qRgb(255, 255, 255)};
@@ -416,9 +421,7 @@ QList<QRgb> DefaultPalette(QImage::Format format) {
 // A new image of the size, black (alpha 0 in pf32bit), with the palette of like.
 QImage BlankImage(int width, int height, QImage::Format format, const QImage& like) {
   QImage image(width, height, format);
-  if (image.isNull())
-    throw EInvalidGraphicOperation(
-        Format("Cannot create a bitmap of %d x %d pixels", {std::to_string(width), std::to_string(height)}));
+  if (image.isNull()) throw TooLarge(width, height);
   if (format == QImage::Format_Mono || format == QImage::Format_Indexed8)
     image.setColorTable(like.format() == format ? like.colorTable() : DefaultPalette(format));
   if (format == QImage::Format_RGB32)
@@ -514,9 +517,7 @@ void TBitmap::Resize(int AWidth, int AHeight) {
   if (width == width_ && height == height_) return;
   QImage resized;
   if (width > 0 && height > 0) {
-    if (int64_t{width} * height > kMaxBitmapBytes / static_cast<int64_t>(sizeof(QRgb)))
-      throw EInvalidGraphicOperation(
-          Format("Cannot create a bitmap of %d x %d pixels", {std::to_string(width), std::to_string(height)}));
+    if (int64_t{width} * height > kMaxBitmapBytes / static_cast<int64_t>(sizeof(QRgb))) throw TooLarge(width, height);
     resized = BlankImage(width, height, QtFormat(pixel_format_), image_);
     if (!image_.isNull()) CopyOverlap(resized, image_);
   }
