@@ -1,0 +1,244 @@
+// The menu preview renderer, driven through its command line.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vcl/Graphics.h"
+
+namespace {
+
+const QString kProgram = QStringLiteral(KELVMENU_BINARY_DIR "/tools/kelvmenu-preview");
+
+constexpr TColor kBack = RGB(240, 240, 200);
+constexpr TColor kMenuBar = RGB(200, 220, 240);
+constexpr TColor kSelectedBack = RGB(180, 210, 250);
+
+const char* const kForm = R"(object Root: TDataModule
+  object KelvMenu1: TKelvMenu
+    BackColor = $00C8F0F0
+    MenuBarColor = $00F0DCC8
+    SelectedBackColor = $00FAD2B4
+    ShowImageShadow = False
+  end
+  object MainMenu1: TMainMenu
+    OwnerDraw = True
+    object File1: TMenuItem
+      Caption = '&File'
+      object Open1: TMenuItem
+        Caption = '&Open'
+        ShortCut = 16463
+      end
+      object N1: TMenuItem
+        Caption = '-'
+      end
+      object Exit1: TMenuItem
+        Caption = 'E&xit with a longer caption'
+      end
+    end
+    object Help1: TMenuItem
+      Caption = '&Help'
+    end
+  end
+  object PopupMenu1: TPopupMenu
+    OwnerDraw = True
+    object Cut1: TMenuItem
+      Caption = 'Cu&t'
+    end
+    object Copy1: TMenuItem
+      Caption = '&Copy'
+    end
+  end
+  object PlainMenu1: TPopupMenu
+    object Plain1: TMenuItem
+      Caption = 'Plain'
+    end
+  end
+end
+)";
+
+// An item too wide for any picture: its image cell is pushed 100000 pixels out.
+const char* const kHugeForm = R"(object Root: TDataModule
+  object KelvMenu1: TKelvMenu
+    CenterImageX = False
+    ImagePosX = 100000
+  end
+  object PopupMenu1: TPopupMenu
+    OwnerDraw = True
+    object Wide1: TMenuItem
+      Caption = 'Wide'
+    end
+  end
+end
+)";
+
+const char* const kNoPainterForm = R"(object Root: TDataModule
+  object PopupMenu1: TPopupMenu
+    OwnerDraw = True
+    object Cut1: TMenuItem
+      Caption = 'Cut'
+    end
+  end
+end
+)";
+
+struct TRun {
+  int ExitCode = -1;
+  std::string Out, Err;
+};
+
+struct TPlaced {
+  std::string Name;
+  TRect Rect;
+};
+
+class PreviewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QFile::exists(kProgram)) << "build the kelvmenu-preview target first";
+    ASSERT_TRUE(dir.isValid());
+    form = Write("form.txt", kForm);
+    out = dir.filePath("menu.png");
+  }
+
+  QString Write(const char* name, const char* text) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+  }
+
+  static TRun Run(const QStringList& args) {
+    QProcess process;
+    process.start(kProgram, args);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+  }
+
+  static std::vector<TPlaced> Lines(const std::string& text) {
+    std::vector<TPlaced> lines;
+    std::istringstream in(text);
+    TPlaced placed;
+    while (in >> placed.Name >> placed.Rect.Left >> placed.Rect.Top >> placed.Rect.Right >> placed.Rect.Bottom)
+      lines.push_back(placed);
+    return lines;
+  }
+
+  static TColor PixelOf(const QImage& image, int x, int y) {
+    const QRgb pixel = image.pixel(x, y);
+    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+  }
+
+  QTemporaryDir dir;
+  QString form, out;
+};
+
+TEST_F(PreviewTest, DropDownIsAColumnOfEqualWidthsFromTheTopLeftCorner) {
+  const TRun run = Run({form, "--menu", "MainMenu1", "--item", "File1", "--select", "Open1", "--out", out});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const std::vector<TPlaced> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 3u) << run.Out;
+  EXPECT_EQ(lines[0].Name, "Open1");
+  EXPECT_EQ(lines[1].Name, "N1");
+  EXPECT_EQ(lines[2].Name, "Exit1");
+  int top = 0;
+  for (const TPlaced& line : lines) {
+    SCOPED_TRACE(line.Name);
+    EXPECT_EQ(line.Rect.Left, 0);
+    EXPECT_EQ(line.Rect.Right, lines[0].Rect.Right);
+    EXPECT_EQ(line.Rect.Top, top);
+    EXPECT_GT(line.Rect.Bottom, line.Rect.Top);
+    top = line.Rect.Bottom;
+  }
+
+  QImage picture(out);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.width(), lines[0].Rect.Right);
+  EXPECT_EQ(picture.height(), lines[2].Rect.Bottom);
+  const TRect selected = lines[0].Rect;
+  EXPECT_EQ(PixelOf(picture, selected.Right - 3, (selected.Top + selected.Bottom) / 2), kSelectedBack);
+  const TRect exit = lines[2].Rect;
+  EXPECT_EQ(PixelOf(picture, exit.Right - 2, exit.Top + 1), kBack);
+}
+
+TEST_F(PreviewTest, MenuBarItemsStandSideBySideAtOneHeight) {
+  const TRun run = Run({form, "--menu", "MainMenu1", "--out", out});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const std::vector<TPlaced> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 2u) << run.Out;
+  EXPECT_EQ(lines[0].Name, "File1");
+  EXPECT_EQ(lines[1].Name, "Help1");
+  EXPECT_EQ(lines[0].Rect.Left, 0);
+  EXPECT_EQ(lines[1].Rect.Left, lines[0].Rect.Right);
+  for (const TPlaced& line : lines) {
+    EXPECT_EQ(line.Rect.Top, 0);
+    EXPECT_EQ(line.Rect.Bottom, lines[0].Rect.Bottom);
+  }
+  QImage picture(out);
+  EXPECT_EQ(picture.size(), QSize(lines[1].Rect.Right, lines[0].Rect.Bottom));
+  EXPECT_EQ(PixelOf(picture, lines[1].Rect.Right - 1, 0), kMenuBar);
+}
+
+TEST_F(PreviewTest, PopupMenuItemsFormAColumn) {
+  const TRun run = Run({"--out", out, "--menu", "PopupMenu1", form});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const std::vector<TPlaced> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].Rect, Rect(0, lines[0].Rect.Bottom, lines[0].Rect.Right, lines[1].Rect.Bottom));
+}
+
+TEST_F(PreviewTest, BadInputIsReportedWithExitCodeTwoAndNoPicture) {
+  const QString huge = Write("huge.txt", kHugeForm);
+  const QString noPainter = Write("nopainter.txt", kNoPainterForm);
+  const QString broken = Write("broken.txt", "object Root: TDataModule\n  Caption 'x'\nend\n");
+  const QString missing = dir.filePath("missing.txt");
+  struct TCase {
+    QStringList Args;
+    const char* Message;
+  } const cases[] = {
+      {{}, "no form description"},
+      {{form, "--out", out}, "--menu is missing"},
+      {{form, "--menu", "MainMenu1"}, "--out is missing"},
+      {{form, "--out", out, "--menu"}, "--menu needs a value"},
+      {{form, "--out", out, "--menu", "MainMenu1", "--menu", "PopupMenu1"}, "given twice"},
+      {{form, "--out", out, "--menu", "MainMenu1", "--zoom", "2"}, "unknown option --zoom"},
+      {{form, form, "--out", out, "--menu", "MainMenu1"}, "more than one form"},
+      {{missing, "--out", out, "--menu", "MainMenu1"}, "cannot read"},
+      {{broken, "--out", out, "--menu", "MainMenu1"}, "Line 2"},
+      {{noPainter, "--out", out, "--menu", "PopupMenu1"}, "no TKelvMenu"},
+      {{form, "--out", out, "--menu", "Nothing1"}, "no menu named Nothing1"},
+      {{form, "--out", out, "--menu", "Open1"}, "no menu named Open1"},
+      {{form, "--out", out, "--menu", "PlainMenu1"}, "not owner-drawn"},
+      {{form, "--out", out, "--menu", "MainMenu1", "--item", "Nothing1"}, "no menu item named Nothing1"},
+      {{form, "--out", out, "--menu", "PopupMenu1", "--item", "File1"}, "not in menu PopupMenu1"},
+      {{form, "--out", out, "--menu", "MainMenu1", "--item", "Open1"}, "opens no drop-down"},
+      {{form, "--out", out, "--menu", "MainMenu1", "--item", "File1", "--select", "Help1"}, "not among the items"},
+      {{huge, "--out", out, "--menu", "PopupMenu1"}, "at most 16384 pixels"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.join(' ').toStdString());
+    const TRun run = Run(c.Args);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_FALSE(QFile::exists(out));
+  }
+}
+
+TEST_F(PreviewTest, UnwritablePictureFailsWithoutOutput) {
+  const TRun run = Run({form, "--menu", "PopupMenu1", "--out", dir.filePath("no/such/dir/menu.png")});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find("cannot write"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "");
+}
+
+}  // namespace
