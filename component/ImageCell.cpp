@@ -13,7 +13,7 @@ constexpr int kNoImage = -1;
 constexpr int kPictureBorder = 2;
 
 TImageCell PictureCell(int Width, int Height) {
-  return {Wrap32(int64_t{Width} + kPictureBorder), Wrap32(int64_t{Height} + kPictureBorder)};
+  return {Saturate32(int64_t{Width} + kPictureBorder), Saturate32(int64_t{Height} + kPictureBorder)};
 }
 
 TImageCell BitmapCell(const TMenuItem* Item) {
@@ -48,11 +48,15 @@ void RaiseToBitmap(TImageCell& Cell, const TMenuItem* Item) {
 // and below or above the image: one to the left lies under the image's own
 // column and takes no width, while one above needs as much height as one below.
 void AddOffsets(TImageCell& Cell, const TKelvMenu& Menu) {
-  if (!Menu.CenterImageX()) Cell.Width = Wrap32(int64_t{Cell.Width} + Menu.ImagePosX());
-  if (!Menu.CenterImageY()) Cell.Height = Wrap32(int64_t{Cell.Height} + Menu.ImagePosY());
-  if (!Menu.ShowImageShadow()) return;
-  if (Menu.ShadowPosX() > 0) Cell.Width = Wrap32(int64_t{Cell.Width} + Menu.ShadowPosX());
-  Cell.Height = Wrap32(int64_t{Cell.Height} + std::abs(int64_t{Menu.ShadowPosY()}));
+  int64_t width = Cell.Width;
+  int64_t height = Cell.Height;
+  if (!Menu.CenterImageX()) width += Menu.ImagePosX();
+  if (!Menu.CenterImageY()) height += Menu.ImagePosY();
+  if (Menu.ShowImageShadow()) {
+    if (Menu.ShadowPosX() > 0) width += Menu.ShadowPosX();
+    height += std::abs(int64_t{Menu.ShadowPosY()});
+  }
+  Cell = {Saturate32(width), Saturate32(height)};
 }
 
 }  // namespace

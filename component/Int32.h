@@ -1,11 +1,17 @@
 #pragma once
 // Item geometry is computed in signed 32-bit integers, as the platform's are.
-// Sums are formed in 64 bits and wrapped back to 32, so that extreme settings
-// give the platform's two's-complement result and never undefined behaviour.
+// Sums are formed in 64 bits and saturate at the 32-bit range: extreme settings
+// give the nearest size or position that exists, never one wrapped round to the
+// opposite sign, and never undefined behaviour.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
-inline int Wrap32(int64_t Value) { return static_cast<int>(static_cast<uint32_t>(Value)); }
+inline int Saturate32(int64_t Value) {
+  return static_cast<int>(
+      std::clamp<int64_t>(Value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 // Raises Value to at least Least (signed comparison).
 inline void RaiseTo(int& Value, int Least) {

@@ -30,10 +30,10 @@ std::vector<std::string_view> CaptionLines(std::string_view Caption) {
 // The shortcut text follows each line directly, with room beside it.
 int LineWidth(TCanvas* ACanvas, std::string_view Line, const std::string& ShortCutText, bool HasShortCut,
               int CellWidth) {
-  if (!HasShortCut) return Wrap32(int64_t{ACanvas->TextWidth(Line)} + CellWidth);
+  if (!HasShortCut) return Saturate32(int64_t{ACanvas->TextWidth(Line)} + CellWidth);
   std::string text(Line);
   text += ShortCutText;
-  return Wrap32(int64_t{ACanvas->TextWidth(text)} + kShortCutSpace + CellWidth);
+  return Saturate32(int64_t{ACanvas->TextWidth(text)} + kShortCutSpace + CellWidth);
 }
 
 }  // namespace
@@ -51,9 +51,9 @@ void TKelvMenu::MeasureMenuItem(TObject* Sender, TCanvas* ACanvas, int& Width, i
   const std::string shortCutText = hasShortCut ? ShortCutToText(item->ShortCut()) : std::string();
   for (std::string_view line : lines)
     RaiseTo(Width, LineWidth(ACanvas, line, shortCutText, hasShortCut, cell.Width));
-  if (item->Count() != 0) Width = Wrap32(int64_t{Width} + kSubMenuArrowWidth);
+  if (item->Count() != 0) Width = Saturate32(int64_t{Width} + kSubMenuArrowWidth);
 
   // The whole caption measures as one line: the height of one line in the font.
   const int64_t lineHeight = ACanvas->TextHeight(caption);
-  RaiseTo(Height, Wrap32(static_cast<int64_t>(lines.size()) * lineHeight + kCaptionHeightMargin));
+  RaiseTo(Height, Saturate32(static_cast<int64_t>(lines.size()) * lineHeight + kCaptionHeightMargin));
 }

@@ -127,6 +127,13 @@ const auto kExtremeOffsets = [](TKelvMenu& k) {
   k.SetImagePosX(INT_MAX);
   k.SetShadowPosY(INT_MIN);
 };
+const auto kFarUpLeft = [](TKelvMenu& k) {
+  k.SetCenterImageX(false);
+  k.SetCenterImageY(false);
+  k.SetImagePosX(INT_MIN);
+  k.SetImagePosY(INT_MIN);
+  k.SetShowImageShadow(false);
+};
 
 const CellRow kCellRows[] = {
     {"16 x 16 list, measure", plDropDown, true, 0, 0, kDefaults, ictMeasure, 20, {19, 19}, true},
@@ -153,8 +160,10 @@ const CellRow kCellRows[] = {
     {"image 7 of 5, bitmap 20, paint", plDropDown, true, 7, 20, kDefaults, ictPaint, 20, {23, 23}, true},
     {"no image, bitmap 10 only raises", plDropDown, true, -1, 10, kDefaults, ictPaint, 20, {19, 19}, true},
     {"image -2 counts as a list image", plDropDown, true, -2, 20, kDefaults, ictMeasure, 20, {19, 19}, true},
-    {"extreme offsets wrap", plDropDown, true, 0, 0, kExtremeOffsets, ictPaint, 20,
-     {INT_MIN + 18, INT_MIN + 18}, true},
+    {"extreme offsets saturate upward", plDropDown, true, 0, 0, kExtremeOffsets, ictPaint, 20, {INT_MAX, INT_MAX},
+     true},
+    {"extreme offsets saturate downward", plPopupTop, false, -1, 0, kFarUpLeft, ictPaint, -10, {INT_MIN, INT_MIN},
+     true},
 };
 
 void PrintTo(const CellRow& row, std::ostream* os) { *os << row.Name; }
@@ -309,6 +318,28 @@ TEST_F(MenuFixture, ImageBackHandlerSeesTheCanvasBeforeItsFontChanges) {
   EXPECT_EQ(imageBackCalls[0].FontHeight, -9);
   EXPECT_EQ(width, canvas->TextWidth("Open") + 60) << "the handler's cell width enters the line width";
   EXPECT_GE(height, 60);
+}
+
+// A cell or preset at the edge of the 32-bit range keeps the item at that edge
+// instead of wrapping it round to a negative size.
+TEST_F(MenuFixture, MeasuredSizeSaturatesAtTheLimit) {
+  TMenuItem* item = MakeItem(plDropDown, true);
+  item->SetImageIndex(0);
+  item->SetCaption("Open\rRecent");
+  item->SetShortCut(0x404F);
+  item->Add(new TMenuItem(form.get()));
+  WatchImageBack(INT_MAX);
+  int width = INT_MAX, height = 10;
+  kelv->MeasureMenuItem(item, canvas, width, height);
+  EXPECT_EQ(width, INT_MAX);
+  EXPECT_EQ(height, INT_MAX);
+
+  WatchImageBack(INT_MIN);
+  width = 10;
+  height = 10;
+  kelv->MeasureMenuItem(item, canvas, width, height);
+  EXPECT_EQ(width, 10 + 13) << "lines narrower than nothing leave the preset";
+  EXPECT_EQ(height, 2 * canvas->TextHeight("Open\rRecent") + 8);
 }
 
 TEST_F(MenuFixture, SenderMustBeAMenuItem) {
