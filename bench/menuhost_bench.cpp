@@ -1,0 +1,158 @@
+// Painting a 16-item drop-down through the menu host, owner-drawn, against the
+// same items drawn by Qt's Fusion style in the same run (BM_FusionDropDown).
+// Each run paints the whole open menu into an image, as an expose does.
+//
+// The owner-drawn painters are plugged in as a form would: a handler of the
+// form's own (BM_OwnerDrawnDropDown_SimpleHandler: fill, caption, shortcut), or
+// the component attached to the form's menus with its image shadows on
+// (BM_OwnerDrawnDropDown_KelvMenu).
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleFactory>
+
+#include <functional>
+#include <string>
+
+#include "RatioReporter.h"
+#include "component/KelvMenu3.h"
+#include "vcl/Forms.h"
+#include "vcl/ImgList.h"
+#include "vcl/MenuHost.h"
+
+namespace {
+
+constexpr int kDropDownItems = 16;
+constexpr int kImageSize = 16;
+constexpr int kImageCount = 4;
+constexpr TShortCut kShortCut = scCtrl | 'O';
+const char* const kBaseline = "vs BM_FusionDropDown";
+
+// A round picture with soft edges, so that a shadow has a real silhouette.
+QImage Strip() {
+  QImage image(kImageSize * kImageCount, kImageSize, QImage::Format_ARGB32);
+  const double centre = (kImageSize - 1) / 2.0;
+  for (int y = 0; y < kImageSize; ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const double dx = x % kImageSize - centre, dy = y - centre;
+      image.setPixel(x, y, qRgba(40 + x % kImageSize * 5, 120, 210 - y * 4, dx * dx + dy * dy < centre * centre ? 255 : 0));
+    }
+  return image;
+}
+
+// The simplest owner-draw handlers: the background alone, which shows what the
+// host itself costs, and the background with caption and shortcut.
+class TSimplePainter : public TComponent {
+ public:
+  explicit TSimplePainter(TComponent* AOwner) : TComponent(AOwner) {}
+  void FillItem(TObject*, TCanvas* ACanvas, TRect ARect, bool Selected) {
+    ACanvas->Brush()->SetColor(Selected ? clHighlight : clMenu);
+    ACanvas->FillRect(ARect);
+  }
+  void DrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected) {
+    const auto* item = As<TMenuItem>(Sender);
+    ACanvas->Brush()->SetColor(Selected ? clHighlight : clMenu);
+    ACanvas->FillRect(ARect);
+    if (item->IsLine()) return;
+    ACanvas->Brush()->SetStyle(bsClear);
+    const TRect text = Rect(ARect.Left + ARect.Height(), ARect.Top + 3, ARect.Right - 8, ARect.Bottom);
+    DrawText(ACanvas->Handle(), item->Caption(), text, DT_LEFT);
+    DrawText(ACanvas->Handle(), ShortCutToText(item->ShortCut()), text, DT_RIGHT);
+  }
+};
+
+// A form with one drop-down of 16 items, as menus have them: images,
+// shortcuts, a checked item, separators. Install decides who paints it.
+struct TDropDownForm {
+  explicit TDropDownForm(bool ownerDraw, const std::function<void(TForm&, TMenuItem&)>& install = {}) {
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    auto* images = new TImageList(form.get());
+    TBitmap strip;
+    strip.SetImage(Strip());
+    images->Add(&strip, nullptr);
+    auto* menu = new TMainMenu(form.get());
+    menu->SetImages(images);
+    menu->SetOwnerDraw(ownerDraw);
+    file = new TMenuItem(form.get());
+    file->SetCaption("&File");
+    menu->Items()->Add(file);
+    for (int i = 0; i < kDropDownItems; ++i) {
+      auto* item = new TMenuItem(form.get());
+      const bool line = i % 5 == 4;
+      item->SetCaption(line ? "-" : "Item &" + std::to_string(i));
+      if (!line) {
+        item->SetImageIndex(i % 2 ? i % kImageCount : -1);
+        item->SetShortCut(i % 3 ? kShortCut : scNone);
+        item->SetChecked(i == 2);
+      }
+      file->Add(item);
+    }
+    if (install) install(*form, *file);
+    form->SetMenu(menu);
+    form->Show();
+    dropDown = form->Menus().SubMenuOf(file);
+    dropDown->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    picture = QImage(dropDown->size(), QImage::Format_ARGB32_Premultiplied);
+  }
+
+  void Paint() {
+    QPainter painter(&picture);
+    dropDown->render(&painter);
+    painter.end();
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+
+  TOwned<TForm> form{new TForm(nullptr)};
+  TMenuItem* file = nullptr;
+  QMenu* dropDown = nullptr;
+  QImage picture;
+};
+
+void BM_FusionDropDown(benchmark::State& state) {
+  TDropDownForm f(false);
+  for (auto _ : state) f.Paint();
+}
+
+// Hands every item of the drop-down to one of the simple painter's handlers.
+std::function<void(TForm&, TMenuItem&)> Painter(void (TSimplePainter::*handler)(TObject*, TCanvas*, TRect, bool)) {
+  return [handler](TForm& form, TMenuItem& file) {
+    auto* painter = new TSimplePainter(&form);
+    for (int i = 0; i < file.Count(); ++i)
+      file.Items(i)->SetOnDrawItem(TMenuDrawItemEvent::Bind(painter, handler, "DrawItem"));
+  };
+}
+
+void BM_OwnerDrawnDropDown_FillOnly(benchmark::State& state) {
+  TDropDownForm f(true, Painter(&TSimplePainter::FillItem));
+  for (auto _ : state) f.Paint();
+  state.SetLabel(kBaseline);
+}
+
+void BM_OwnerDrawnDropDown_SimpleHandler(benchmark::State& state) {
+  TDropDownForm f(true, Painter(&TSimplePainter::DrawItem));
+  for (auto _ : state) f.Paint();
+  state.SetLabel(kBaseline);
+}
+
+void BM_OwnerDrawnDropDown_KelvMenu(benchmark::State& state) {
+  TDropDownForm f(true, [](TForm& form, TMenuItem&) {
+    auto* kelv = new TKelvMenu(&form);
+    kelv->SetColorScheme(csOrange);
+    kelv->SetShowImageShadow(true);
+    kelv->AttachMenuItems();
+  });
+  for (auto _ : state) f.Paint();
+  state.SetLabel(kBaseline);
+}
+
+BENCHMARK(BM_FusionDropDown);
+BENCHMARK(BM_OwnerDrawnDropDown_FillOnly);
+BENCHMARK(BM_OwnerDrawnDropDown_SimpleHandler);
+BENCHMARK(BM_OwnerDrawnDropDown_KelvMenu);
+
+}  // namespace
+
+RATIO_BENCHMARK_MAIN();
