@@ -24,6 +24,8 @@ settle=0.6
 # A point of the window's background, from its bottom-right corner: no control lies there.
 background_from_right=40
 background_from_bottom=30
+backdrop="#6e7681"
+margin=8
 
 for tool in xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "screenshots.sh: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
@@ -57,7 +59,8 @@ start_virtual_display() {
 QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
 program_pid=$!
 
-window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name "^$window_title\$" | head -n 1)
+window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name "^$window_title\$" | head -n 1) || true
+[ -n "$window" ] || { echo "screenshots.sh: the window of $program did not appear" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep "$settle"
@@ -69,14 +72,17 @@ background_x=$((X + WIDTH - background_from_right))
 background_y=$((Y + HEIGHT - background_from_bottom))
 
 shot() {
+  local full=$folder/.$1.full.png
   sleep "$settle"
-  # The picture is cut down to the window and its menus: the virtual screen around them is empty.
-  import -window root "$folder/$1.png.full.png"
+  import -window root "$full"
   if [ -n "$xvfb_pid" ]; then
-    convert "$folder/$1.png.full.png" -trim +repage "$folder/$1.png"
-    rm -f "$folder/$1.png.full.png"
+    # The virtual screen around the window and its menus is empty: it becomes a
+    # light backdrop, cut down to a margin round them.
+    convert "$full" -fill "$backdrop" -draw "color 0,0 floodfill" -trim +repage \
+      -bordercolor "$backdrop" -border "$margin" "$folder/$1.png"
+    rm -f "$full"
   else
-    mv "$folder/$1.png.full.png" "$folder/$1.png"
+    mv "$full" "$folder/$1.png"
   fi
 }
 key() { xdotool key --delay 120 "$@"; sleep 0.2; }
