@@ -350,6 +350,17 @@ TEST_F(MenuHostTest, RightToLeftMirrorsTheBarAndThePopupMenu) {
   EXPECT_EQ(Form().Bar()->layoutDirection(), Qt::LeftToRight);
 }
 
+TEST_F(MenuHostTest, AnItemsHandlerMayRebuildTheMenuItWasChosenFrom) {
+  TMenuForm& form = Form();
+  form.Item("Open1")->SetOnClick(TNotifyEvent(nullptr, [&form](TObject*) { form.SetBiDiMode(bdRightToLeft); }, "Mirror"));
+  QMenu* file = OpenFromBar("File1");
+  QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(form.Action("Open1")).center());
+  EXPECT_EQ(form.Bar()->layoutDirection(), Qt::RightToLeft);
+  QTest::qWait(0);
+  file = OpenFromBar("File1");
+  EXPECT_EQ(file->layoutDirection(), Qt::RightToLeft);
+}
+
 TEST_F(MenuHostTest, AnOpeningSubmenuGetsAccessKeysAndLosesRedundantSeparators) {
   OpenFromBar("File1");
   QMenu* reopen = Form().SubMenu("Reopen1");
