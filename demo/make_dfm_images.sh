@@ -29,10 +29,8 @@ done
 
 # Inside an object named in hex_dir, the binary property's old hex (one line
 # or several) is replaced by the file's, one indentation step deeper.
-awk -v hex_dir="$hex_dir" '
-  function has_picture(name,   probe) {
-    return (getline probe < (hex_dir "/" name)) > 0 ? (close(hex_dir "/" name) || 1) : 0
-  }
+awk -v hex_dir="$hex_dir" -v owners="${!picture[*]}" '
+  BEGIN { split(owners, names, " "); for (i in names) has_picture[names[i]] = 1 }
   function emit_hex(name, indent,   line, first) {
     first = 1
     while ((getline line < (hex_dir "/" name)) > 0) {
@@ -46,7 +44,7 @@ awk -v hex_dir="$hex_dir" '
   }
   /^ *object [A-Za-z0-9_]+: / {
     name = $2; sub(/:$/, "", name)
-    current = has_picture(name) ? name : ""
+    current = (name in has_picture) ? name : ""
   }
   skipping {
     if (index($0, "}")) skipping = 0
