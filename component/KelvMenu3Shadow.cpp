@@ -2,8 +2,8 @@
 // on blue, blurred with a 3 x 3 box filter, scaled by ShadowAlpha, and used to
 // blend the canvas pixels under the shifted image toward ShadowColor.
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "component/KelvMenu3.h"
@@ -44,17 +44,17 @@ TOwned<TBitmap> NewDeviceBitmap(int W, int H) {
   return bitmap;
 }
 
-// The image drawn at (0, 0) on a bitmap filled with Background.
-TOwned<TBitmap> Probe(int W, int H, TColor Background, TGraphic* AGraphic, TCustomImageList* AImageList,
+// The part Part of the image, drawn on a bitmap of Part's size filled with Background.
+TOwned<TBitmap> Probe(const TRect& Part, TColor Background, TGraphic* AGraphic, TCustomImageList* AImageList,
                       int AImageIndex) {
-  TOwned<TBitmap> probe = NewDeviceBitmap(W, H);
+  TOwned<TBitmap> probe = NewDeviceBitmap(Part.Right - Part.Left, Part.Bottom - Part.Top);
   TCanvas* canvas = probe->Canvas();
   canvas->Brush()->SetColor(Background);
   canvas->FillRect(canvas->ClipRect());
   if (AGraphic)
-    canvas->Draw(0, 0, AGraphic);
+    canvas->Draw(-Part.Left, -Part.Top, AGraphic);
   else
-    AImageList->Draw(canvas, 0, 0, AImageIndex, dsTransparent, AImageList->ImageType(), true);
+    AImageList->Draw(canvas, -Part.Left, -Part.Top, AImageIndex, dsTransparent, AImageList->ImageType(), true);
   return probe;
 }
 
@@ -104,14 +104,15 @@ uint8_t Blend(uint8_t p, uint8_t s, uint8_t a) {
   return static_cast<uint8_t>(p + ((static_cast<int32_t>(s) - p) * a) / kMaxByte);
 }
 
-void BlendToward(TBitmap& capture, const TMaskGrid& opacity, TColor shadow) {
+// Capture pixel (c, r) takes its opacity from cell (c + Origin.X, r + Origin.Y).
+void BlendToward(TBitmap& capture, const TMaskGrid& opacity, TPoint Origin, TColor shadow) {
   const uint8_t red = shadow & 0xFF;
   const uint8_t green = (shadow >> 8) & 0xFF;
   const uint8_t blue = (shadow >> 16) & 0xFF;
   for (int r = 0; r < capture.Height(); ++r) {
     uint8_t* row = capture.ScanLine(r);
     for (int c = 0; c < capture.Width(); ++c) {
-      const uint8_t a = opacity.At(c, r);
+      const uint8_t a = opacity.At(c + Origin.X, r + Origin.Y);
       if (a == 0) continue;  // the blend leaves the pixel as it is
       uint8_t* bgr = row + c * kBytesPerPixel;
       bgr[0] = Blend(bgr[0], blue, a);
@@ -121,18 +122,26 @@ void BlendToward(TBitmap& capture, const TMaskGrid& opacity, TColor shadow) {
   }
 }
 
-bool FitsInt32(int64_t value) {
-  return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+// The cells of the shadow's rectangle (W + 2 by H + 2 cells, cell (0, 0) at
+// Left, Top of the canvas) that lie on the canvas; empty when none does, also
+// when the rectangle lies beyond the 32-bit range.
+TRect CellsOnCanvas(TCanvas& canvas, int64_t Left, int64_t Top, int W, int H) {
+  const TRect clip = canvas.ClipRect();
+  const int64_t left = std::max<int64_t>(0, clip.Left - Left);
+  const int64_t top = std::max<int64_t>(0, clip.Top - Top);
+  const int64_t right = std::min<int64_t>(int64_t{W} + 2 * kRing, clip.Right - Left);
+  const int64_t bottom = std::min<int64_t>(int64_t{H} + 2 * kRing, clip.Bottom - Top);
+  if (left >= right || top >= bottom) return {};
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
 }
 
-// Whether the shadow's rectangle, origin (left, top) and W + 2 by H + 2 pixels,
-// can touch the canvas at all; a rectangle beyond the 32-bit range cannot.
-bool ReachesCanvas(TCanvas& canvas, int64_t left, int64_t top, int W, int H) {
-  const int64_t right = left + W + 2 * kRing;
-  const int64_t bottom = top + H + 2 * kRing;
-  if (!FitsInt32(left) || !FitsInt32(top) || !FitsInt32(right) || !FitsInt32(bottom)) return false;
-  const TRect clip = canvas.ClipRect();
-  return left < clip.Right && right > clip.Left && top < clip.Bottom && bottom > clip.Top;
+// The image pixels whose opacity reaches Cells: the blurred cell (x, y) reads
+// the pixels x - 2 .. x and y - 2 .. y. Their mask, with its own ring, gives
+// every cell of Cells exactly, although the cells next to the part's edge that
+// lie off the canvas come out wrong.
+TRect PixelsForCells(const TRect& Cells, int W, int H) {
+  return {std::max(0, Cells.Left - 2 * kRing), std::max(0, Cells.Top - 2 * kRing), std::min(W, Cells.Right),
+          std::min(H, Cells.Bottom)};
 }
 
 }  // namespace
@@ -153,19 +162,29 @@ void TKelvMenu::DrawImageShadow(TCanvas* ACanvas, int X, int Y, TGraphic* AGraph
   }
   if (!ACanvas || W <= 0 || H <= 0) return;
 
+  // Only the cells on the canvas are computed, so that a large image costs no
+  // more than the pixels its shadow can reach.
   const int64_t left = int64_t{X} + shadow_pos_x_ - kRing;
   const int64_t top = int64_t{Y} + shadow_pos_y_ - kRing;
-  if (!ReachesCanvas(*ACanvas, left, top, W, H)) return;
+  const TRect cells = CellsOnCanvas(*ACanvas, left, top, W, H);
+  if (cells.IsEmpty()) return;
+  const TRect part = PixelsForCells(cells, W, H);
 
   TMaskGrid opacity = [&] {
-    TOwned<TBitmap> onRed = Probe(W, H, clRed, AGraphic, AImageList, AImageIndex);
-    TOwned<TBitmap> onBlue = Probe(W, H, clBlue, AGraphic, AImageList, AImageIndex);
-    return Blurred(Silhouette(*onRed, *onBlue, W, H, shadow_alpha_), W, H);
+    const int partW = part.Right - part.Left;
+    const int partH = part.Bottom - part.Top;
+    TOwned<TBitmap> onRed = Probe(part, clRed, AGraphic, AImageList, AImageIndex);
+    TOwned<TBitmap> onBlue = Probe(part, clBlue, AGraphic, AImageList, AImageIndex);
+    return Blurred(Silhouette(*onRed, *onBlue, partW, partH, shadow_alpha_), partW, partH);
   }();
 
-  TOwned<TBitmap> capture = NewDeviceBitmap(W + 2 * kRing, H + 2 * kRing);
+  const int captureLeft = static_cast<int>(left + cells.Left);
+  const int captureTop = static_cast<int>(top + cells.Top);
+  const int captureW = cells.Right - cells.Left;
+  const int captureH = cells.Bottom - cells.Top;
+  TOwned<TBitmap> capture = NewDeviceBitmap(captureW, captureH);
   capture->Canvas()->CopyRect(capture->Canvas()->ClipRect(), ACanvas,
-                              Bounds(static_cast<int>(left), static_cast<int>(top), W + 2 * kRing, H + 2 * kRing));
-  BlendToward(*capture, opacity, ColorToRGB(shadow_color_));
-  ACanvas->Draw(static_cast<int>(left), static_cast<int>(top), capture.get());
+                              Bounds(captureLeft, captureTop, captureW, captureH));
+  BlendToward(*capture, opacity, {cells.Left - part.Left, cells.Top - part.Top}, ColorToRGB(shadow_color_));
+  ACanvas->Draw(captureLeft, captureTop, capture.get());
 }
