@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "component/ImageCell.h"
+#include "component/Int32.h"
 #include "component/KelvMenu3.h"
 #include "vcl/Menus.h"
 
@@ -28,11 +28,6 @@ constexpr int kSeparatorOverhang = 12;
 // The check glyph's top row lies this far above the item's middle row.
 constexpr int kCheckGlyphRise = 3;
 constexpr char kLineBreak = '\r';
-
-int Saturate(int64_t Value) {
-  return static_cast<int>(std::clamp<int64_t>(Value, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max()));
-}
 
 // x div 2, truncating toward zero as the platform's integer division does.
 int64_t Half(int64_t Value) { return Value / 2; }
@@ -72,16 +67,16 @@ class TItemPainter {
 
   // The image column: the full height of the item at its leading edge.
   TRect ImageCellRect() const {
-    if (rtl_) return {Saturate(int64_t{r_.Right} - w_), r_.Top, r_.Right, r_.Bottom};
-    return {r_.Left, r_.Top, Saturate(int64_t{r_.Left} + w_), r_.Bottom};
+    if (rtl_) return {Saturate32(int64_t{r_.Right} - w_), r_.Top, r_.Right, r_.Bottom};
+    return {r_.Left, r_.Top, Saturate32(int64_t{r_.Left} + w_), r_.Bottom};
   }
   // The item beside the image column, where separator and text go.
   TRect TextRect() const {
     TRect text = r_;
     if (rtl_)
-      text.Right = Saturate(int64_t{r_.Right} - w_ - kCaptionGap);
+      text.Right = Saturate32(int64_t{r_.Right} - w_ - kCaptionGap);
     else
-      text.Left = Saturate(int64_t{r_.Left} + w_ + kCaptionGap);
+      text.Left = Saturate32(int64_t{r_.Left} + w_ + kCaptionGap);
     return text;
   }
   // Where an image of Width x Height goes: centred in the image column and in
@@ -126,7 +121,7 @@ TPoint TItemPainter::ImagePosition(int Width, int Height) const {
     x = (rtl_ ? int64_t{r_.Right} - w_ : int64_t{r_.Left}) + menu_.ImagePosX();
   const int64_t y = menu_.CenterImageY() ? Half(int64_t{r_.Top} + r_.Bottom - Height)
                                          : int64_t{r_.Top} + menu_.ImagePosY();
-  return {Saturate(x), Saturate(y)};
+  return {Saturate32(x), Saturate32(y)};
 }
 
 bool TItemPainter::DrawItemImage(TCustomImageList* Images, TCustomImageList* DisabledImages) {
@@ -193,9 +188,9 @@ void TItemPainter::DrawCheckGlyph() {
   const int64_t centre = rtl_ ? r_.Right - Half(w_) : r_.Left + Half(w_);
   const int direction = rtl_ ? -1 : 1;
   for (const TGlyphStroke& stroke : kCheckGlyph) {
-    canvas_.MoveTo(Saturate(centre + direction * stroke.A), Saturate(top));
-    canvas_.LineTo(Saturate(centre + direction * stroke.B), Saturate(top + kGlyphTipRow));
-    canvas_.LineTo(Saturate(centre + direction * stroke.C), Saturate(top + kGlyphBottomRow));
+    canvas_.MoveTo(Saturate32(centre + direction * stroke.A), Saturate32(top));
+    canvas_.LineTo(Saturate32(centre + direction * stroke.B), Saturate32(top + kGlyphTipRow));
+    canvas_.LineTo(Saturate32(centre + direction * stroke.C), Saturate32(top + kGlyphBottomRow));
   }
 }
 
@@ -204,7 +199,7 @@ void TItemPainter::DrawCheckFrame() {
   canvas_.Pen()->SetColor(selected_ ? menu_.SelectedCheckColor() : menu_.CheckColor());
   canvas_.Brush()->SetStyle(bsClear);
   const int x1 = rtl_ ? r_.Right : r_.Left;
-  const int x2 = rtl_ ? Saturate(int64_t{r_.Right} - w_) : Saturate(int64_t{r_.Left} + w_);
+  const int x2 = rtl_ ? Saturate32(int64_t{r_.Right} - w_) : Saturate32(int64_t{r_.Left} + w_);
   if (menu_.SelectionShape() == ssRect)
     canvas_.Rectangle(x1, r_.Top, x2, r_.Bottom);
   else
@@ -220,7 +215,7 @@ void TItemPainter::DrawSeparator() {
   const int y = text.Top / 2 + text.Bottom / 2;
   if (y < r_.Top || y >= r_.Bottom) return;
   const int64_t start = rtl_ ? int64_t{text.Left} - kSeparatorOverhang : text.Left;
-  const int left = Saturate(std::max<int64_t>(start, r_.Left));
+  const int left = Saturate32(std::max<int64_t>(start, r_.Left));
   const int right = std::min(text.Right, r_.Right);
   if (left >= right) return;
   canvas_.MoveTo(left, y);
@@ -244,18 +239,18 @@ void TItemPainter::DrawCaption() {
   const int64_t lines = 1 + std::count(caption.begin(), caption.end(), kLineBreak);
   const int64_t lineHeight = canvas_.TextHeight(caption);
   TRect text = TextRect();
-  const int shortCutTop = Saturate(text.Top + Half(int64_t{text.Bottom} - text.Top - lineHeight));
-  text.Top = Saturate(text.Top + Half(int64_t{text.Bottom} - text.Top - lines * lineHeight));
+  const int shortCutTop = Saturate32(text.Top + Half(int64_t{text.Bottom} - text.Top - lineHeight));
+  text.Top = Saturate32(text.Top + Half(int64_t{text.Bottom} - text.Top - lines * lineHeight));
   DrawText(canvas_.Handle(), caption, text, flags);
 
   if (item_.ShortCut() == scNone) return;
   // The shortcut is laid out left to right whatever the caption's reading order.
   text.Top = shortCutTop;
   if (rtl_) {
-    text.Left = Saturate(int64_t{text.Left} + kShortCutMargin);
+    text.Left = Saturate32(int64_t{text.Left} + kShortCutMargin);
     flags = DT_LEFT;
   } else {
-    text.Right = Saturate(int64_t{text.Right} - kShortCutMargin);
+    text.Right = Saturate32(int64_t{text.Right} - kShortCutMargin);
     flags = DT_RIGHT;
   }
   DrawText(canvas_.Handle(), ShortCutToText(item_.ShortCut()), text, flags);
@@ -271,7 +266,7 @@ void TKelvMenu::DrawMenuItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, boo
 
   // The handler of OnMeasureImageBack sees the canvas with the background brush chosen.
   ACanvas->Brush()->SetColor(item->IsMenuBarItem() ? MenuBarColor() : BackColor());
-  const int itemHeight = Saturate(ARect.Height());
+  const int itemHeight = Saturate32(ARect.Height());
   const int cellWidth = ComputeImageCell(*this, item, ACanvas, ictPaint, itemHeight).Width;
 
   TItemPainter painter(*this, *item, *ACanvas, ARect, Selected, cellWidth);
