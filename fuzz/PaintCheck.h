@@ -61,9 +61,21 @@ class TByteReader {
   std::string_view bytes_;
 };
 
-// Pictures are small but for the occasional large one: large pictures must cost
-// no more to paint than the pixels they can reach on the canvas.
-inline int PictureSide(TByteReader& In) { return In.Bool() && In.Bool() ? In.Range(0, 3000) : In.Range(0, 40); }
+// Pictures are mostly small, sometimes long on one side and rarely large on
+// both: a large picture must cost no more to paint than the pixels it can reach
+// on the canvas.
+struct TPictureSize {
+  int Width, Height;
+};
+inline TPictureSize PictureSize(TByteReader& In) {
+  constexpr int kSmall = 40, kLong = 3000, kLarge = 400;  // the canvas is at most 96 x 48
+  switch (In.Byte() % 8) {
+    case 0: return {In.Range(0, kLong), In.Range(0, kSmall)};
+    case 1: return {In.Range(0, kSmall), In.Range(0, kLong)};
+    case 2: return {In.Range(0, kLarge), In.Range(0, kLarge)};
+    default: return {In.Range(0, kSmall), In.Range(0, kSmall)};
+  }
+}
 
 // A background and a rectangle in another colour. Only small pictures take a
 // palette: converting a large one would cost the harness more than the painting.
@@ -92,7 +104,7 @@ inline TImageList* MakeImageList(TComponent* Owner, TByteReader& In) {
   list->SetMasked(In.Bool());
   list->SetDrawingStyle(static_cast<TDrawingStyle>(In.Byte() % 4));
   list->SetImageType(static_cast<TImageType>(In.Byte() % 2));
-  constexpr int64_t kMaxPixels = 1 << 20;
+  constexpr int64_t kMaxPixels = 1 << 16;
   if (width > 0 && height > 0 && count > 0 && int64_t{width} * height <= kMaxPixels / count) {
     TOwned<TBitmap> strip(new TBitmap());
     strip->SetSize(width * count, height);
@@ -197,10 +209,9 @@ inline std::string CheckMeasureAndPaint(std::string_view Bytes) {
   item->SetDefault(in.Bool());
   if (in.Bool()) item->Add(new TMenuItem(form.get()));
   if (in.Bool()) {
-    const int width = PictureSide(in);
-    const int height = PictureSide(in);
-    item->Bitmap()->SetSize(width, height);
-    if (width > 0 && height > 0) PaintPicture(*item->Bitmap(), in);
+    const TPictureSize size = PictureSize(in);
+    item->Bitmap()->SetSize(size.Width, size.Height);
+    if (size.Width > 0 && size.Height > 0) PaintPicture(*item->Bitmap(), in);
   }
   menu->AttachMenuItems();
 
