@@ -38,6 +38,15 @@ TEST(FuzzInputs, FormReaderLoadsOrNamesTheLine) {
     EXPECT_EQ(fuzzcheck::CheckFormText(fuzzcheck::ReadFileText(input)), "") << input;
 }
 
+// The demonstration's own description is the richest seed: it must load, not
+// merely fail cleanly, or the fuzzer would start from its first error.
+TEST(FuzzInputs, DemoDescriptionSeedLoads) {
+  fuzzcheck::RegisterReadableClasses();
+  const std::string text = fuzzcheck::ReadFileText(KELVMENU_SOURCE_DIR "/fuzz/corpus/form_reader/demo_form.txt");
+  TOwned<TComponent> form(CreateComponentFromText(text, nullptr));
+  EXPECT_NE(form->FindComponent("KelvMenu1"), nullptr);
+}
+
 TEST(FuzzInputs, StrToIntDefAgreesWithThePlainConversion) {
   for (const fs::path& input : FuzzInputs("strtointdef"))
     EXPECT_EQ(fuzzcheck::CheckStrToIntDef(fuzzcheck::ReadFileText(input)), "") << input;
