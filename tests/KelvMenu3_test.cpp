@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 #include "component/KelvMenu3.h"
 #include "vcl/FormText.h"
@@ -152,9 +153,10 @@ TEST_F(KelvMenuTest, EachColourWriterRecordsCustom) {
                             &TKelvMenu::SetCheckColor,         &TKelvMenu::SetMenuBarColor,
                             &TKelvMenu::SetSelectedBackColor,  &TKelvMenu::SetSelectedBorderColor,
                             &TKelvMenu::SetSelectedTextColor,  &TKelvMenu::SetSelectedCheckColor};
+  TKelvMenu& m = *menu;
   for (Setter set : setters) {
-    menu->SetColorScheme(csRed);
-    (menu->*set)(0x00010203);
+    m.SetColorScheme(csRed);
+    std::invoke(set, m, 0x00010203);
     EXPECT_EQ(menu->ColorScheme(), csCustom);
   }
 }

@@ -54,9 +54,11 @@ class ShadowTest : public testing::Test {
   // number of opaque pixels round the pixel's place in the shifted image,
   // scaled, then blended toward the shadow in floating point and truncated.
   int ExpectedByte(const TShape& shape, int X, int Y, int px, int py, int canvasByte, int shadowByte) const {
-    const int i = px - X - menu->ShadowPosX();
-    const int j = py - Y - menu->ShadowPosY();
-    if (i < -1 || j < -1 || i > shape.Width() || j > shape.Height()) return canvasByte;
+    const int64_t i64 = int64_t{px} - X - menu->ShadowPosX();
+    const int64_t j64 = int64_t{py} - Y - menu->ShadowPosY();
+    if (i64 < -1 || j64 < -1 || i64 > shape.Width() || j64 > shape.Height()) return canvasByte;
+    const int i = static_cast<int>(i64);
+    const int j = static_cast<int>(j64);
     int k = 0;
     if (i >= 0 && j >= 0 && i < shape.Width() && j < shape.Height())
       for (int dj = -1; dj <= 1; ++dj)
