@@ -170,6 +170,40 @@ TEST(FontTest, QtFontSizesAndFallback) {
   EXPECT_FALSE(font.QtFont().strikeOut());
 }
 
+TEST(FontTest, OnChangeTellsOfEachChangeOnce) {
+  TFont other;
+  other.SetName("Tahoma");
+  other.SetColor(clRed);
+  struct Case {
+    const char* what;
+    std::function<void(TFont&)> write;
+    int changes;
+  };
+  const Case cases[] = {
+      {"name", [](TFont& f) { f.SetName("Tahoma"); }, 1},
+      {"same name", [](TFont& f) { f.SetName("MS Sans Serif"); }, 0},
+      {"height", [](TFont& f) { f.SetHeight(-20); }, 1},
+      {"same size", [](TFont& f) { f.SetSize(f.Size()); }, 0},
+      {"charset", [](TFont& f) { f.SetCharset(GREEK_CHARSET); }, 1},
+      {"colour", [](TFont& f) { f.SetColor(clRed); }, 1},
+      {"style", [](TFont& f) { f.SetStyle(fsItalic); }, 1},
+      {"same style", [](TFont& f) { f.SetStyle({}); }, 0},
+      {"pitch", [](TFont& f) { f.SetPitch(fpFixed); }, 1},
+      {"assign", [&](TFont& f) { f.Assign(&other); }, 1},
+      {"assign twice", [&](TFont& f) { f.Assign(&other); f.Assign(&other); }, 1},
+  };
+  for (const Case& c : cases) {
+    TFont font;
+    int changes = 0;
+    font.SetOnChange(TNotifyEvent(nullptr, [&](TObject* Sender) {
+      EXPECT_EQ(Sender, &font);
+      ++changes;
+    }, "FontChange"));
+    c.write(font);
+    EXPECT_EQ(changes, c.changes) << c.what;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Shapes.
 
@@ -681,6 +715,67 @@ TEST_F(TextTest, SolidBrushFillsBehindEachLine) {
     for (int x = 0; x < kWidth; ++x)
       EXPECT_EQ(paper.Canvas()->Pixels(x, y) != clWhite, behind.contains(x, y)) << x << "," << y;
   EXPECT_EQ(paper.Canvas()->Pixels(3, 2), clBlue);
+}
+
+// Text is measured and laid out once per font and line and kept: whatever
+// changes the font between two drawings of the same text shows in the second.
+TEST_F(TextTest, FontChangesShowBetweenDrawingsOfTheSameText) {
+  struct Case {
+    const char* what;
+    std::function<void(TFont*)> change;
+  };
+  const Case cases[] = {
+      {"height", [](TFont* f) { f->SetHeight(-17); }},
+      {"size", [](TFont* f) { f->SetSize(7); }},
+      {"name", [](TFont* f) { f->SetName("DejaVu Serif"); }},
+      {"bold", [](TFont* f) { f->SetStyle(f->Style() + fsBold); }},
+      {"underline", [](TFont* f) { f->SetStyle(f->Style() + fsUnderline); }},
+      {"pitch", [](TFont* f) { f->SetPitch(fpFixed); }},
+      {"assigned", [](TFont* f) {
+         TFont other;
+         other.Assign(f);
+         other.SetName("DejaVu Serif");
+         f->Assign(&other);
+       }},
+  };
+  const char* const text = "Ab&c\rd";
+  const TRect rect = Rect(2, 2, kWidth, kHeight);
+  for (const Case& c : cases) {
+    TPaper paper(kWidth, kHeight);
+    TCanvas* canvas = paper.Canvas();
+    Prepare(canvas);
+    canvas->TextWidth(text);
+    DrawText(canvas->Handle(), text, rect, DT_LEFT);
+    const QImage before = paper.bitmap.Image().copy();
+
+    c.change(canvas->Font());
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(canvas->ClipRect());
+    canvas->Brush()->SetStyle(bsClear);
+    DrawText(canvas->Handle(), text, rect, DT_LEFT);
+    EXPECT_NE(paper.bitmap.Image(), before) << c.what;
+    EXPECT_EQ(canvas->TextWidth(text),
+              QFontMetrics(canvas->Font()->QtFont()).horizontalAdvance(QString::fromUtf8(text)))
+        << c.what;
+  }
+}
+
+// Only so many lines are kept; lines measured long ago, and lines too long to
+// keep, are measured anew and come out the same.
+TEST_F(TextTest, ManyDistinctLinesMeasureAlike) {
+  TPaper paper(1, 1);
+  Prepare(paper.Canvas());
+  const QFontMetrics metrics = Metrics();
+  const auto expected = [&](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); };
+  const std::string longLine(1000, 'W');
+  const int kLines = 2000;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < kLines; ++i) {
+      const std::string text = "Line " + std::to_string(i * 7919 % 100000);
+      ASSERT_EQ(paper.Canvas()->TextWidth(text), expected(text)) << text;
+    }
+    EXPECT_EQ(paper.Canvas()->TextWidth(longLine), expected(longLine));
+  }
 }
 
 // ---------------------------------------------------------------------------

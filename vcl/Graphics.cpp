@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <list>
+#include <unordered_map>
 #include <utility>
 
 #include "vcl/FormText.h"
@@ -274,6 +277,32 @@ int MulDiv(int a, int b, int c) {
                                               std::numeric_limits<int>::max()));
 }
 
+// The Qt font of a font description.
+QFont BuildQtFont(const std::string& name, int height, TFontStyles style, TFontPitch pitch) {
+  QFont font;
+  font.setFamilies({QString::fromStdString(name), QString::fromLatin1(kFallbackFamily)});
+  font.setBold(style.Contains(fsBold));
+  font.setItalic(style.Contains(fsItalic));
+  font.setUnderline(style.Contains(fsUnderline));
+  font.setStrikeOut(style.Contains(fsStrikeOut));
+  if (pitch == fpFixed) {
+    font.setFixedPitch(true);
+    font.setStyleHint(QFont::TypeWriter);
+  }
+  int pixels = kDefaultPixelSize;
+  if (height < 0) {
+    pixels = static_cast<int>(std::min<int64_t>(-int64_t{height}, kMaxPixelSize));
+  } else if (height > 0) {
+    // A cell height: scale the family's em size so that ascent plus descent make the height.
+    font.setPixelSize(kProbePixelSize);
+    const qreal cell = QFontMetricsF(font).height();
+    const qreal em = cell > 0 ? std::min<qreal>(kMaxPixelSize, height) * kProbePixelSize / cell : height;
+    pixels = std::clamp(static_cast<int>(std::lround(em)), 1, kMaxPixelSize);
+  }
+  font.setPixelSize(pixels);
+  return font;
+}
+
 // Size is derived from Height and is never saved itself.
 TClassInfo WithSizeNotStored(TClassInfo info) {
   for (TPropInfo& prop : info.Props)
@@ -299,44 +328,65 @@ VCL_IMPLEMENT_CLASS(TFont, WithSizeNotStored(TClassBuilder<TFont, TPersistent>("
 void TFont::Assign(TPersistent* Source) {
   const auto* source = dynamic_cast<TFont*>(Source);
   if (!source) return TPersistent::Assign(Source);
+  const bool sameLook = name_ == source->name_ && height_ == source->height_ && style_ == source->style_ &&
+                        pitch_ == source->pitch_;
+  if (sameLook && charset_ == source->charset_ && color_ == source->color_) return;
   name_ = source->name_;
   height_ = source->height_;
   charset_ = source->charset_;
   color_ = source->color_;
   style_ = source->style_;
   pitch_ = source->pitch_;
+  if (!sameLook) text_font_ = source->text_font_;
+  Changed();
+}
+
+void TFont::SetName(const std::string& Value) {
+  if (Value == name_) return;
+  name_ = Value;
+  LookChanged();
+}
+
+void TFont::SetHeight(int Value) {
+  if (Value == height_) return;
+  height_ = Value;
+  LookChanged();
 }
 
 int TFont::Size() const { return -MulDiv(height_, kPointsPerInch, kScreenPixelsPerInch); }
 
-void TFont::SetSize(int Value) {
-  height_ = -MulDiv(Value, kScreenPixelsPerInch, kPointsPerInch);
+void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, kScreenPixelsPerInch, kPointsPerInch)); }
+
+void TFont::SetCharset(TFontCharset Value) {
+  if (Value == charset_) return;
+  charset_ = Value;
+  Changed();
 }
 
-QFont TFont::QtFont() const {
-  QFont font;
-  font.setFamilies({QString::fromStdString(name_), QString::fromLatin1(kFallbackFamily)});
-  font.setBold(style_.Contains(fsBold));
-  font.setItalic(style_.Contains(fsItalic));
-  font.setUnderline(style_.Contains(fsUnderline));
-  font.setStrikeOut(style_.Contains(fsStrikeOut));
-  if (pitch_ == fpFixed) {
-    font.setFixedPitch(true);
-    font.setStyleHint(QFont::TypeWriter);
-  }
-  int pixels = kDefaultPixelSize;
-  if (height_ < 0) {
-    pixels = static_cast<int>(std::min<int64_t>(-int64_t{height_}, kMaxPixelSize));
-  } else if (height_ > 0) {
-    // A cell height: scale the family's em size so that ascent plus descent make the height.
-    font.setPixelSize(kProbePixelSize);
-    const qreal cell = QFontMetricsF(font).height();
-    const qreal em = cell > 0 ? std::min<qreal>(kMaxPixelSize, height_) * kProbePixelSize / cell : height_;
-    pixels = std::clamp(static_cast<int>(std::lround(em)), 1, kMaxPixelSize);
-  }
-  font.setPixelSize(pixels);
-  return font;
+void TFont::SetColor(TColor Value) {
+  if (Value == color_) return;
+  color_ = Value;
+  Changed();
 }
+
+void TFont::SetStyle(TFontStyles Value) {
+  if (Value == style_) return;
+  style_ = Value;
+  LookChanged();
+}
+
+void TFont::SetPitch(TFontPitch Value) {
+  if (Value == pitch_) return;
+  pitch_ = Value;
+  LookChanged();
+}
+
+void TFont::LookChanged() {
+  text_font_.reset();
+  Changed();
+}
+
+void TFont::Changed() { on_change_(this); }
 
 VCL_IMPLEMENT_CLASS(TPen, (TClassBuilder<TPen, TPersistent>("TPen")
                                .Color("Color", &TPen::Color, &TPen::SetColor, nullptr, clBlack)
@@ -820,18 +870,177 @@ void TCanvas::SetPixels(int X, int Y, TColor Color) {
 
 // ---------------------------------------------------------------------------
 // The canvas and DrawText: text.
+//
+// Menus draw and measure the same captions in the same few fonts over and over,
+// and Qt finds a font's engine and shapes a line anew whenever it is asked. So
+// fonts that look alike share one Qt font with its metrics, and the lines used
+// last keep their width and their shaped glyphs. Both caches are bounded, and
+// both are emptied when the installed fonts change.
+
+struct TTextFont {
+  QFont Font;
+  QFontMetrics Metrics;
+  int LineHeight;
+  qreal Ascent;          // how far below a line's top its baseline lies, exactly
+  uint64_t Serial;       // tells this font's lines from others' in the line cache
+  uint64_t Generation;   // the installed fonts it was found among
+};
 
 namespace {
 
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+// Fonts and lines kept: enough for the menus of a few windows in a few fonts.
+constexpr size_t kMaxCachedFonts = 32;
+constexpr size_t kMaxCachedLines = 256;
+// Longer lines are laid out every time, so that the cache stays small whatever the text.
+constexpr qsizetype kMaxCachedLineLength = 128;
+
+// A map of bounded size: the least recently used entry goes when a new one
+// would exceed the capacity.
+template <class Key, class Value, class Hash>
+class TLruCache {
+ public:
+  explicit TLruCache(size_t Capacity) : capacity_(Capacity) {}
+
+  // The value of Key, made by Make() when it is not kept. The reference holds until the next Find.
+  template <class Make>
+  Value& Find(const Key& key, Make make) {
+    if (const auto found = index_.find(key); found != index_.end()) {
+      entries_.splice(entries_.begin(), entries_, found->second);
+      return found->second->second;
+    }
+    entries_.emplace_front(key, make());
+    try {
+      index_.emplace(key, entries_.begin());
+    } catch (...) {
+      entries_.pop_front();
+      throw;
+    }
+    if (entries_.size() > capacity_) {
+      index_.erase(entries_.back().first);
+      entries_.pop_back();
+    }
+    return entries_.front().second;
+  }
+
+  void Clear() {
+    index_.clear();
+    entries_.clear();
+  }
+
+ private:
+  using TEntries = std::list<std::pair<Key, Value>>;
+  size_t capacity_;
+  TEntries entries_;  // the most recently used first
+  std::unordered_map<Key, typename TEntries::iterator, Hash> index_;
+};
+
+// What decides how a font looks (not its colour or charset).
+struct TFontLook {
+  std::string Name;
+  int Height;
+  unsigned Style;
+  TFontPitch Pitch;
+  friend bool operator==(const TFontLook&, const TFontLook&) = default;
+};
+
+struct TFontLookHash {
+  size_t operator()(const TFontLook& look) const {
+    return qHashMulti(0, QByteArrayView(look.Name.data(), static_cast<qsizetype>(look.Name.size())), look.Height,
+                      look.Style, static_cast<int>(look.Pitch));
+  }
+};
+
+// How a line is shown: with "&" marking access keys, and in right-to-left reading order.
+enum TLineUse : unsigned { luPlain = 0, luAccessKeys = 1, luRightToLeft = 2 };
+
+struct TLineKey {
+  uint64_t Font;  // TTextFont::Serial
+  QString Text;
+  unsigned Use;
+  friend bool operator==(const TLineKey&, const TLineKey&) = default;
+};
+
+struct TLineKeyHash {
+  size_t operator()(const TLineKey& key) const { return qHashMulti(0, key.Font, key.Text, key.Use); }
+};
 
 // One line of text as it is shown: the characters, and those that are underlined as access keys.
 struct TShownLine {
   QString Text;
   QList<QTextLayout::FormatRange> Underlines;
 };
+
+// A line in one font: its width, and once it is first drawn, what draws it.
+// Qt places the underlines and strike-outs of glyph runs by a rule of their
+// own, which can differ by a pixel from a laid-out line's; a line with such
+// decorations is therefore drawn as laid out, any other from its glyph runs,
+// which gives the same pixels for less work.
+struct TLaidOutLine {
+  TShownLine Shown;
+  int Width = 0;
+  bool LaidOut = false;
+  QList<QGlyphRun> Runs;
+  std::unique_ptr<QTextLayout> Decorated;  // the laid-out line, for a line with decorations
+  qreal BaselineShift = 0;  // from where the layout puts the baseline to where the font's ascent does
+};
+
+struct TTextCaches {
+  TLruCache<TFontLook, std::shared_ptr<const TTextFont>, TFontLookHash> Fonts{kMaxCachedFonts};
+  TLruCache<TLineKey, TLaidOutLine, TLineKeyHash> Lines{kMaxCachedLines};
+  uint64_t Generation = 0;
+  uint64_t LastSerial = 0;
+  const QObject* Watched = nullptr;  // the application whose font changes empty the caches
+
+  void Forget() {
+    ++Generation;
+    Fonts.Clear();
+    Lines.Clear();
+  }
+};
+
+// The caches, watching the running application: when its installed fonts
+// change, what was found among the old ones is forgotten, and when it ends,
+// the Qt fonts go with it.
+TTextCaches& TextCaches() {
+  static TTextCaches caches;
+  QGuiApplication* app = qGuiApp;
+  if (app && caches.Watched != app) {
+    caches.Forget();
+    caches.Watched = app;
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, [] { caches.Forget(); });
+    QObject::connect(app, &QObject::destroyed, [] {
+      caches.Forget();
+      caches.Watched = nullptr;
+    });
+  }
+  return caches;
+}
+
+std::shared_ptr<const TTextFont> MakeTextFont(const TFontLook& look, TTextCaches& caches) {
+  const QFont font = BuildQtFont(look.Name, look.Height, TFontStyles::FromBits(look.Style), look.Pitch);
+  const QFontMetrics metrics(font);
+  return std::make_shared<const TTextFont>(TTextFont{font, metrics, metrics.height(), QFontMetricsF(font).ascent(),
+                                                     ++caches.LastSerial, caches.Generation});
+}
+
+}  // namespace
+
+const TTextFont& TFont::TextFont() const {
+  TTextCaches& caches = TextCaches();
+  if (!text_font_ || text_font_->Generation != caches.Generation) {
+    const TFontLook look{name_, height_, style_.Bits(), pitch_};
+    text_font_ = caches.Fonts.Find(look, [&] { return MakeTextFont(look, caches); });
+  }
+  return *text_font_;
+}
+
+QFont TFont::QtFont() const { return TextFont().Font; }
+
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // "&&" shows one "&"; "&" before another character underlines it; a lone "&" at the end shows nothing.
 TShownLine WithAccessKeys(const QString& line) {
@@ -870,57 +1079,80 @@ QStringList SplitLines(const QString& text) {
   return lines;
 }
 
-// Lays out one line as Qt shapes it and draws it with its top-left corner at
-// (x, top), its baseline the font's ascent below top.
-void DrawLine(QPainter& painter, const QFont& font, const TShownLine& line, int64_t x, int64_t top,
-              bool rightToLeft) {
-  QTextLayout layout(line.Text, font);
+TLaidOutLine MeasuredLine(const TTextFont& font, const QString& text, unsigned use) {
+  TLaidOutLine line;
+  line.Shown = (use & luAccessKeys) ? WithAccessKeys(text) : TShownLine{text, {}};
+  line.Width = font.Metrics.horizontalAdvance(line.Shown.Text);
+  return line;
+}
+
+// Text shown as Use says in font: from the cache, or for a long line made
+// into Uncached.
+TLaidOutLine& LineOf(const TTextFont& font, const QString& text, unsigned use, TLaidOutLine& uncached) {
+  if (text.size() > kMaxCachedLineLength) return uncached = MeasuredLine(font, text, use);
+  return TextCaches().Lines.Find(TLineKey{font.Serial, text, use}, [&] { return MeasuredLine(font, text, use); });
+}
+
+// Lays the line out as Qt shapes it, once, and keeps what draws it.
+void LayOut(TLaidOutLine& line, const TTextFont& font, unsigned use) {
+  if (line.LaidOut) return;
+  auto layout = std::make_unique<QTextLayout>(line.Shown.Text, font.Font);
   QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
   option.setWrapMode(QTextOption::NoWrap);
-  option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-  layout.setTextOption(option);
-  layout.setFormats(line.Underlines);
-  layout.beginLayout();
-  QTextLine textLine = layout.createLine();
-  textLine.setLineWidth(QFontMetricsF(font).horizontalAdvance(line.Text));
+  option.setTextDirection((use & luRightToLeft) ? Qt::RightToLeft : Qt::LeftToRight);
+  layout->setTextOption(option);
+  layout->setFormats(line.Shown.Underlines);
+  const bool decorated = !line.Shown.Underlines.isEmpty() || font.Font.underline() || font.Font.strikeOut();
+  layout->setCacheEnabled(decorated);
+  layout->beginLayout();
+  QTextLine textLine = layout->createLine();
+  textLine.setLineWidth(QFontMetricsF(font.Font).horizontalAdvance(line.Shown.Text));
   textLine.setPosition(QPointF(0, 0));
-  layout.endLayout();
-  const qreal baselineShift = QFontMetricsF(font).ascent() - textLine.ascent();
-  layout.draw(&painter, QPointF(static_cast<qreal>(x), static_cast<qreal>(top) + baselineShift));
+  layout->endLayout();
+  line.BaselineShift = font.Ascent - textLine.ascent();
+  if (decorated)
+    line.Decorated = std::move(layout);
+  else
+    line.Runs = layout->glyphRuns();
+  line.LaidOut = true;
+}
+
+// Draws a laid-out line with the layout's origin at Origin.
+void DrawLaidOutLine(QPainter& painter, const TLaidOutLine& line, const QPointF& origin) {
+  if (line.Decorated) return line.Decorated->draw(&painter, origin);
+  for (const QGlyphRun& run : line.Runs) painter.drawGlyphRun(origin, run);
 }
 
 struct TTextPen {
-  QFont Font;
+  const TTextFont& Font;
   QColor Color;
   std::optional<QRgb> Background;  // the brush colour behind the text, unless the brush is bsClear
 };
 
 TTextPen TextPenOf(const TCanvas& canvas) {
-  TTextPen pen{canvas.Font()->QtFont(), QColor::fromRgb(raster::OpaquePixel(ColorToRGB(canvas.Font()->Color()))),
-               std::nullopt};
+  TTextPen pen{canvas.Font()->TextFont(),
+               QColor::fromRgb(raster::OpaquePixel(ColorToRGB(canvas.Font()->Color()))), std::nullopt};
   if (canvas.Brush()->Style() != bsClear) pen.Background = raster::OpaquePixel(ColorToRGB(canvas.Brush()->Color()));
   return pen;
 }
 
-// Draws the lines, each lineHeight below the one before, clipped to clip; x
-// gives a line's left edge from its width. Lines wholly outside clip are skipped,
-// so that Qt never gets coordinates far outside the image.
+// Draws the lines, each a line height below the one before, clipped to clip;
+// x gives a line's left edge from its width; each line's top-left corner is
+// where it starts, its baseline the font's ascent below. Lines wholly outside
+// clip are skipped, so that Qt never gets coordinates far outside the image.
 template <class LeftOf>
 void DrawLines(QImage& image, const TTextPen& pen, const QStringList& lines, int64_t top, const raster::Area& clip,
-               bool rightToLeft, LeftOf leftOf, bool accessKeys) {
+               unsigned use, LeftOf leftOf) {
   if (clip.Empty()) return;
-  const QFontMetrics metrics(pen.Font);
-  const int lineHeight = metrics.height();
-  QPainter painter(&image);
-  painter.setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
-  painter.setFont(pen.Font);
-  painter.setPen(pen.Color);
+  const int lineHeight = pen.Font.LineHeight;
+  std::optional<QPainter> painter;  // begun for the first line that shows
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const int64_t lineTop = top + i * int64_t{lineHeight};
     if (lineTop >= clip.bottom) break;
     if (lineTop + lineHeight <= clip.top) continue;
-    const TShownLine shown = accessKeys ? WithAccessKeys(lines[i]) : TShownLine{lines[i], {}};
-    const int width = metrics.horizontalAdvance(shown.Text);
+    TLaidOutLine uncached;
+    TLaidOutLine& line = LineOf(pen.Font, lines[i], use, uncached);
+    const int width = line.Width;
     const int64_t left = leftOf(width);
     if (left >= clip.right || left + width <= clip.left) continue;
     if (pen.Background) {
@@ -930,24 +1162,34 @@ void DrawLines(QImage& image, const TTextPen& pen, const QStringList& lines, int
                                                std::min<int64_t>(lineTop + lineHeight, clip.bottom));
       raster::Fill(image, behind, *pen.Background);
     }
-    DrawLine(painter, pen.Font, shown, left, lineTop, rightToLeft);
+    if (!painter) {
+      painter.emplace(&image);
+      painter->setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
+      painter->setFont(pen.Font.Font);
+      painter->setPen(pen.Color);
+    }
+    LayOut(line, pen.Font, use);
+    DrawLaidOutLine(*painter, line,
+                    QPointF(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift));
   }
 }
 
 }  // namespace
 
 TSize TCanvas::TextExtent(std::string_view Text) const {
-  const QFontMetrics metrics(font_->QtFont());
-  return {metrics.horizontalAdvance(ToQString(Text)), metrics.height()};
+  const TTextFont& font = font_->TextFont();
+  TLaidOutLine uncached;
+  return {LineOf(font, ToQString(Text), luPlain, uncached).Width, font.LineHeight};
 }
 
 void TCanvas::TextOut(int X, int Y, std::string_view Text) {
   const QString text = ToQString(Text);
   const TTextPen pen = TextPenOf(*this);
-  const int width = QFontMetrics(pen.Font).horizontalAdvance(text);
   QImage& image = Surface();
   DrawLines(image, pen, {text}, Y, raster::Clip(image, INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2),
-            false, [X](int) { return int64_t{X}; }, false);
+            luPlain, [X](int) { return int64_t{X}; });
+  TLaidOutLine uncached;
+  const int width = LineOf(pen.Font, text, luPlain, uncached).Width;
   pen_pos_ = {static_cast<int>(static_cast<uint32_t>(X) + static_cast<uint32_t>(width)), Y};
 }
 
@@ -959,8 +1201,9 @@ int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format) 
   const auto leftOf = [&](int width) -> int64_t {
     return (Format & DT_RIGHT) ? int64_t{Rect.Right} - width : int64_t{Rect.Left};
   };
-  DrawLines(image, pen, lines, Rect.Top, raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom),
-            (Format & DT_RTLREADING) != 0, leftOf, true);
-  const int64_t height = static_cast<int64_t>(lines.size()) * QFontMetrics(pen.Font).height();
+  const unsigned use = luAccessKeys | ((Format & DT_RTLREADING) ? luRightToLeft : luPlain);
+  DrawLines(image, pen, lines, Rect.Top, raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), use,
+            leftOf);
+  const int64_t height = static_cast<int64_t>(lines.size()) * pen.Font.LineHeight;
   return static_cast<int>(std::min<int64_t>(height, std::numeric_limits<int>::max()));
 }

@@ -220,10 +220,17 @@ std::optional<int> IdentToCharset(std::string_view Ident);  // case-insensitive
 // Fonts are laid out for a screen of this density: Size is in points of it.
 inline constexpr int kScreenPixelsPerInch = 96;
 
+// A font as Qt draws it, with its metrics; fonts that look alike share one.
+// Defined with the text drawing code.
+struct TTextFont;
+
 // A font description. Height < 0 is the character height in pixels (the em
 // size); Height > 0 is the cell height (characters plus internal leading).
 // Size is derived from Height in points at kScreenPixelsPerInch. A font that is
 // not installed falls back through fontconfig, and to DejaVu Sans last.
+//
+// Writers compare before they store; a write that changes the font raises
+// OnChange (Assign raises it once).
 class TFont : public TPersistent {
   VCL_DECLARE_CLASS(TFont)
  public:
@@ -233,26 +240,35 @@ class TFont : public TPersistent {
   void Assign(TPersistent* Source) override;
 
   const std::string& Name() const { return name_; }
-  void SetName(const std::string& Value) { name_ = Value; }
+  void SetName(const std::string& Value);
   int Height() const { return height_; }
-  void SetHeight(int Value) { height_ = Value; }
+  void SetHeight(int Value);
   int Size() const;
   void SetSize(int Value);
   TFontCharset Charset() const { return charset_; }
-  void SetCharset(TFontCharset Value) { charset_ = Value; }
+  void SetCharset(TFontCharset Value);
   TColor Color() const { return color_; }
-  void SetColor(TColor Value) { color_ = Value; }
+  void SetColor(TColor Value);
   TFontStyles Style() const { return style_; }
-  void SetStyle(TFontStyles Value) { style_ = Value; }
+  void SetStyle(TFontStyles Value);
   TFontPitch Pitch() const { return pitch_; }
-  void SetPitch(TFontPitch Value) { pitch_ = Value; }
+  void SetPitch(TFontPitch Value);
+
+  // Raised with this font as Sender after an attribute changed.
+  const TNotifyEvent& OnChange() const { return on_change_; }
+  void SetOnChange(TNotifyEvent Value) { on_change_ = std::move(Value); }
 
   // The Qt font that draws and measures this font's text.
   QFont QtFont() const;
+  // The Qt font with its metrics, for this library's text drawing and measuring.
+  const TTextFont& TextFont() const;
 
  private:
   unsigned StyleBits() const { return style_.Bits(); }
-  void SetStyleBits(unsigned Bits) { style_ = TFontStyles::FromBits(Bits); }
+  void SetStyleBits(unsigned Bits) { SetStyle(TFontStyles::FromBits(Bits)); }
+  // The look changed: the Qt font is found again when next needed.
+  void LookChanged();
+  void Changed();
 
   std::string name_ = "MS Sans Serif";
   int height_ = -11;
@@ -260,6 +276,9 @@ class TFont : public TPersistent {
   TColor color_ = clWindowText;
   TFontStyles style_;
   TFontPitch pitch_ = fpDefault;
+  TNotifyEvent on_change_;
+  // Found from the look on first use after a change.
+  mutable std::shared_ptr<const TTextFont> text_font_;
 };
 
 // ---------------------------------------------------------------------------
