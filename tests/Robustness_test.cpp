@@ -10,6 +10,7 @@
 
 #include "component/KelvMenu3.h"
 #include "fuzz/FormTextCheck.h"
+#include "fuzz/PaintCheck.h"
 #include "fuzz/StrToIntCheck.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::vector<fs::path> FuzzInputs(const std::string& Target) {
 }
 
 TEST(FuzzInputs, EveryTargetHasSeeds) {
-  for (const char* target : {"form_reader", "strtointdef"}) EXPECT_FALSE(FuzzInputs(target).empty()) << target;
+  for (const char* target : {"form_reader", "strtointdef", "menu_paint"}) EXPECT_FALSE(FuzzInputs(target).empty()) << target;
 }
 
 TEST(FuzzInputs, FormReaderLoadsOrNamesTheLine) {
@@ -50,6 +51,11 @@ TEST(FuzzInputs, DemoDescriptionSeedLoads) {
 TEST(FuzzInputs, StrToIntDefAgreesWithThePlainConversion) {
   for (const fs::path& input : FuzzInputs("strtointdef"))
     EXPECT_EQ(fuzzcheck::CheckStrToIntDef(fuzzcheck::ReadFileText(input)), "") << input;
+}
+
+TEST(FuzzInputs, MenuItemMeasuresAndPaints) {
+  for (const fs::path& input : FuzzInputs("menu_paint"))
+    EXPECT_EQ(fuzzcheck::CheckMeasureAndPaint(fuzzcheck::ReadFileText(input)), "") << input;
 }
 
 // ---------------------------------------------------------------------------
