@@ -519,6 +519,7 @@ bool StartsWith(const std::vector<uint8_t>& data, std::string_view signature) {
                                                        [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
 }
 
+constexpr int kScreenDotsPerMeter = 3780;  // kScreenPixelsPerInch in dots per meter, as Qt rounds it
 constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 constexpr std::string_view kBmpSignature{"BM"};
 
@@ -606,10 +607,16 @@ TCanvas* TBitmap::Canvas() {
 
 std::vector<uint8_t> TBitmap::Data() const {
   if (image_.isNull()) return {};
+  // The picture is saved at the screen's density, whatever density the file it
+  // came from gave: the saved data then depend on the pixels alone, and a form
+  // saved, loaded and saved again gives the same text.
+  QImage picture = image_;
+  picture.setDotsPerMeterX(kScreenDotsPerMeter);
+  picture.setDotsPerMeterY(kScreenDotsPerMeter);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image_.save(&buffer, "PNG");
+  picture.save(&buffer, "PNG");
   return {bytes.begin(), bytes.end()};
 }
 
