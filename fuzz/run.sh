@@ -32,11 +32,12 @@ fi
 cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 
 export QT_QPA_PLATFORM=offscreen
-# Large blocks get their shadow cleared by writing rather than by handing pages
-# back to the system (which flushes every core's TLB on a virtual machine), and
-# allocation stacks are kept short: together they make a target about twice as
-# fast, and ASan still finds what it found.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}:clear_shadow_mmap_threshold=16777216:malloc_context_size=5
+# The allocator keeps its free pages instead of handing them back to the system
+# every few seconds, large blocks get their shadow cleared by writing, and
+# allocation stacks are kept short. Handing pages back flushes every core's TLB
+# on a virtual machine; without it a target runs several times faster, and ASan
+# still finds what it found.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}:allocator_release_to_os_interval_ms=-1:clear_shadow_mmap_threshold=16777216:malloc_context_size=5
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
