@@ -303,6 +303,14 @@ QFont BuildQtFont(const std::string& name, int height, TFontStyles style, TFontP
   return font;
 }
 
+// Stores Value in Field; true when that changed it.
+template <class T>
+bool Replace(T& Field, const T& Value) {
+  if (Field == Value) return false;
+  Field = Value;
+  return true;
+}
+
 // Size is derived from Height and is never saved itself.
 TClassInfo WithSizeNotStored(TClassInfo info) {
   for (TPropInfo& prop : info.Props)
@@ -342,15 +350,11 @@ void TFont::Assign(TPersistent* Source) {
 }
 
 void TFont::SetName(const std::string& Value) {
-  if (Value == name_) return;
-  name_ = Value;
-  LookChanged();
+  if (Replace(name_, Value)) LookChanged();
 }
 
 void TFont::SetHeight(int Value) {
-  if (Value == height_) return;
-  height_ = Value;
-  LookChanged();
+  if (Replace(height_, Value)) LookChanged();
 }
 
 int TFont::Size() const { return -MulDiv(height_, kPointsPerInch, kScreenPixelsPerInch); }
@@ -358,27 +362,19 @@ int TFont::Size() const { return -MulDiv(height_, kPointsPerInch, kScreenPixelsP
 void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, kScreenPixelsPerInch, kPointsPerInch)); }
 
 void TFont::SetCharset(TFontCharset Value) {
-  if (Value == charset_) return;
-  charset_ = Value;
-  Changed();
+  if (Replace(charset_, Value)) Changed();
 }
 
 void TFont::SetColor(TColor Value) {
-  if (Value == color_) return;
-  color_ = Value;
-  Changed();
+  if (Replace(color_, Value)) Changed();
 }
 
 void TFont::SetStyle(TFontStyles Value) {
-  if (Value == style_) return;
-  style_ = Value;
-  LookChanged();
+  if (Replace(style_, Value)) LookChanged();
 }
 
 void TFont::SetPitch(TFontPitch Value) {
-  if (Value == pitch_) return;
-  pitch_ = Value;
-  LookChanged();
+  if (Replace(pitch_, Value)) LookChanged();
 }
 
 void TFont::LookChanged() {
