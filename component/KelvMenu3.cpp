@@ -151,6 +151,7 @@ VCL_IMPLEMENT_CLASS(
          .Integer("ShadowPosY", &TKelvMenu::ShadowPosY, &TKelvMenu::SetShadowPosY, kDefaultShadowPos)
          .Object("Font", &TKelvMenu::Font)
          .Bool("ShowImageShadow", &TKelvMenu::ShowImageShadow, &TKelvMenu::SetShowImageShadow, true)
+         .String("Homepage", &TKelvMenu::GetHomepage, &TKelvMenu::SetHomepage, &TKelvMenu::IsHomepageStored)
          .Collection("DisabledImages", &TKelvMenu::DisabledImages)
          .Enum("ColorScheme", &TKelvMenu::ColorScheme, &TKelvMenu::SetColorScheme, KelvMenuColorSchemeInfo,
                csWindows)
@@ -193,6 +194,7 @@ TKelvMenu::TKelvMenu(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TKelvMenu::~TKelvMenu() {
+  DetachMenuItems();
   font_->Free();
   disabled_images_->Free();
 }
@@ -247,6 +249,8 @@ std::string TKelvMenu::GetHomepage() const { return kHomepage; }
 
 void TKelvMenu::SetHomepage(const std::string& /*Value*/) {}
 
+bool TKelvMenu::IsHomepageStored() const { return false; }
+
 void TKelvMenu::SetDisabledImages(TKelvDisabledImages* Value) {
   if (Value != disabled_images_) disabled_images_->Assign(Value);
 }
@@ -266,7 +270,9 @@ void TKelvMenu::WatchImageList(TCustomImageList* List) {
 
 void TKelvMenu::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation != opRemove || !Is<TCustomImageList>(AComponent)) return;
+  // Pairs hold image lists alone, so the address decides. The class is not
+  // asked: a list deleted without Free is no longer one when the notice comes.
+  if (Operation != opRemove || !AComponent) return;
   for (int i = 0; i < disabled_images_->Count(); ++i) {
     TKelvDisabledImagesLinker* pair = disabled_images_->GetLinker(i);
     if (pair->ImageList() == AComponent) pair->SetImageList(nullptr);
@@ -289,5 +295,23 @@ void TKelvMenu::AttachMenuItems() {
     item->SetOnDrawItem(TMenuDrawItemEvent::Bind(this, &TKelvMenu::DrawMenuItem, "DrawMenuItem"));
     if (!item->OnMeasureItem().Assigned())
       item->SetOnMeasureItem(TMenuMeasureItemEvent::Bind(this, &TKelvMenu::MeasureMenuItem, "MeasureMenuItem"));
+  }
+}
+
+// Free takes the component off its owner before the destructor runs, so the
+// items are reached here while the owner is still known.
+void TKelvMenu::BeforeDestruction() {
+  DetachMenuItems();
+  TComponent::BeforeDestruction();
+}
+
+void TKelvMenu::DetachMenuItems() {
+  TComponent* owner = Owner();
+  if (!owner) return;
+  for (int i = 0; i < owner->ComponentCount(); ++i) {
+    auto* item = dynamic_cast<TMenuItem*>(owner->Components(i));
+    if (!item) continue;
+    if (item->OnDrawItem().Data() == this) item->SetOnDrawItem({});
+    if (item->OnMeasureItem().Data() == this) item->SetOnMeasureItem({});
   }
 }

@@ -131,6 +131,7 @@ class TKelvMenu : public TComponent {
   // The component maker's home page; fixed, never saved.
   std::string GetHomepage() const;
   void SetHomepage(const std::string& Value);
+  bool IsHomepageStored() const;
 
   TKelvDisabledImages* DisabledImages() const { return disabled_images_; }
   // Copies the pairs of Value into the owned collection; raises the assignment error for none.
@@ -167,9 +168,13 @@ class TKelvMenu : public TComponent {
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void BeforeDestruction() override;
 
  private:
   friend class TKelvDisabledImagesLinker;
+  // Takes this component's handlers off the owner's menu items, which would
+  // otherwise call into a freed component the next time a menu is shown.
+  void DetachMenuItems();
   // Every list a pair names reports its destruction, whatever its owner.
   void WatchImageList(TCustomImageList* List);
   void StoreColor(TColor& storage, TColor Value);

@@ -252,6 +252,17 @@ TEST_F(DisabledImagesTest, RemovingAListClearsEveryReferenceToIt) {
   EXPECT_EQ(menu->GetDisabledImageList(list1), nullptr);
 }
 
+// Deleted without Free, a list is only a component when its removal is told.
+TEST_F(DisabledImagesTest, AListDeletedWithoutFreeIsForgottenToo) {
+  TKelvDisabledImagesLinker* a = AddPair(list1, list3);
+  TKelvDisabledImagesLinker* b = AddPair(list3, list2);
+  delete list3;
+  EXPECT_EQ(a->DisabledImageList(), nullptr);
+  EXPECT_EQ(b->ImageList(), nullptr);
+  EXPECT_EQ(a->DisplayName(), "ImageList1-None");
+  EXPECT_EQ(b->DisplayName(), "None-ImageList2");
+}
+
 TEST_F(DisabledImagesTest, RemovingAnotherComponentChangesNoPair) {
   TKelvDisabledImagesLinker* a = AddPair(list1, list2);
   (new TDataModule(root.get()))->Free();
@@ -404,6 +415,7 @@ TEST_F(KelvMenuTest, StoredSettingsPairsAndEventsReload) {
       "    Font.Height = -11\n"
       "    Font.Name = 'Tahoma'\n"
       "    Font.Charset = 178\n"
+      "    Homepage = 'http://elsewhere.invalid/'\n"
       "    DisabledImages = <\n"
       "      item\n"
       "        ImageList = ImageList1\n"
@@ -432,6 +444,7 @@ TEST_F(KelvMenuTest, StoredSettingsPairsAndEventsReload) {
   EXPECT_EQ(m->CurvatureX(), -7);
   EXPECT_EQ(m->Font()->Height(), -11);
   EXPECT_EQ(m->Font()->Charset(), 178);
+  EXPECT_EQ(m->GetHomepage(), menu->GetHomepage()) << "a stored address is read and ignored";
   EXPECT_EQ(m->ColorScheme(), csOrange);
   EXPECT_EQ(m->BackColor(), 0x009FE9FB);
   EXPECT_EQ(m->ShadowAlpha(), 44);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "component/KelvMenu3.h"
+#include "vcl/FormText.h"
 #include "vcl/Menus.h"
 
 namespace {
@@ -153,6 +154,51 @@ TEST_F(AttachTest, SkipsItemsOfOtherOwnersItemsInNoMenuAndOtherComponents) {
 
   TOwned<TKelvMenu> unowned{new TKelvMenu(nullptr)};
   EXPECT_NO_THROW(unowned->AttachMenuItems());
+}
+
+// A menu shown after its painter went must not call into the freed painter:
+// the painter's handlers go with it, other handlers stay.
+TEST_F(AttachTest, APainterFreedOnItsOwnTakesItsHandlersOffTheItems) {
+  for (const bool withFree : {true, false}) {
+    SCOPED_TRACE(withFree ? "Free" : "delete");
+    auto* going = new TKelvMenu(owner.get());
+    TMenuItem* item = AddItem(popup->Items(), withFree ? "Hooked1" : "Hooked2");
+    TMenuItem* ownMeasure = AddItem(popup->Items(), withFree ? "Own1" : "Own2");
+    GiveOwnHandlers(ownMeasure, false, true);
+    painter->AttachMenuItems();
+    going->AttachMenuItems();  // draws everything; measures nothing new
+
+    if (withFree)
+      going->Free();
+    else
+      delete going;
+
+    EXPECT_EQ(DrawHandler(item, painter), hNone);
+    EXPECT_EQ(MeasureHandler(item, painter), hComponent);
+    EXPECT_EQ(MeasureHandler(ownMeasure, painter), hOwn);
+    TBitmap bitmap;
+    bitmap.SetSize(50, 20);
+    int width = 0;
+    int height = 0;
+    item->MeasureItem(bitmap.Canvas(), width, height);
+    item->DrawItem(bitmap.Canvas(), Rect(0, 0, 50, 20), false);
+  }
+}
+
+// The installed handlers belong to the painter, not to the form, so a form
+// saved after attaching must read back as it was before.
+TEST_F(AttachTest, AFormSavedAfterAttachingReadsBack) {
+  owner->SetName("Root");
+  painter->SetName("KelvMenu1");
+  bar->SetName("MainMenu1");
+  AddItem(bar->Items(), "File1")->SetCaption("File");
+  const std::string before = WriteComponentText(owner.get());
+  painter->AttachMenuItems();
+
+  const std::string after = WriteComponentText(owner.get());
+  EXPECT_EQ(after, before);
+  TOwned<TDataModule> copy{new TDataModule(nullptr)};
+  EXPECT_NO_THROW(ReadComponentText(after, copy.get()));
 }
 
 }  // namespace

@@ -768,8 +768,10 @@ void TFormWriter::WriteProp(const TObject& instance, const TPropInfo& prop, cons
         Line(indent, name + " = " + target->Name());
       return;
     case pkEvent:
-      // A handler bound in code without a published name cannot be saved.
-      if (const TMethodRef method = prop.GetMethod(instance); !method.Name.empty()) Line(indent, name + " = " + method.Name);
+      // Only a published method of the root can be found again on reading: a
+      // handler bound in code without a name, or bound to another object, is not saved.
+      if (const TMethodRef method = prop.GetMethod(instance); method.Data == root_ && !method.Name.empty())
+        Line(indent, name + " = " + method.Name);
       return;
   }
 }
