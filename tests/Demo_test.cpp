@@ -4,12 +4,14 @@
 // the menu that opens next.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -299,6 +301,24 @@ TEST_F(DemoTest, EveryControlStartsAtItsSetting) {
   EXPECT_EQ(Form().ComboBox4->Text(), "csOrange");
   EXPECT_EQ(Form().ComboBox1->ItemIndex(), m.SelectedDrawingStyle());
   EXPECT_EQ(Form().ComboBox1->Text(), "dsSelected");
+}
+
+// The two centring boxes differ only in their last letter, so a cut caption
+// would leave them alike.
+TEST_F(DemoTest, EveryCheckBoxAndRadioButtonShowsItsWholeCaption) {
+  for (TControl* control : std::initializer_list<TControl*>{Form().CheckBox1, Form().CheckBox2, Form().CheckBox3,
+                                                            Form().CheckBox4, Form().CheckBox5, Form().Rect,
+                                                            Form().RoundRect}) {
+    auto* button = qobject_cast<QAbstractButton*>(control->Widget());
+    ASSERT_NE(button, nullptr) << control->Name();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QStyle::SubElement contents =
+        qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+    const int room = button->style()->subElementRect(contents, &option, button).width();
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room) << control->Name();
+  }
 }
 
 TEST_F(DemoTest, FileMenuShowsTheOrangeSchemeImagesShadowsAndTheBuiltInCheckMark) {

@@ -158,6 +158,9 @@ TEST(FontTest, QtFontSizesAndFallback) {
   font.SetHeight(-11);
   EXPECT_EQ(font.QtFont().pixelSize(), 11);
   EXPECT_EQ(QFontInfo(font.QtFont()).family(), "DejaVu Sans");
+  font.SetName("MS Sans Serif");
+  EXPECT_EQ(QFontInfo(font.QtFont()).family(), "DejaVu Sans Condensed") << "the narrow dialog face";
+  EXPECT_EQ(font.Name(), "MS Sans Serif");
   font.SetHeight(INT_MIN);
   EXPECT_EQ(font.QtFont().pixelSize(), 4096);
   // A positive height is the cell: ascent plus descent.

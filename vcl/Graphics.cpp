@@ -277,10 +277,21 @@ int MulDiv(int a, int b, int c) {
                                               std::numeric_limits<int>::max()));
 }
 
+// Windows' dialog faces, where they are not installed, come before the last
+// resort with the installed face nearest in width: forms lay out their captions
+// for these narrow faces, and the wider fallback would cut them off.
+QStringList FamiliesFor(const std::string& name) {
+  QStringList families{QString::fromStdString(name)};
+  for (const char* narrow : {"MS Sans Serif", "Microsoft Sans Serif"})
+    if (SameText(name, narrow)) families << QStringLiteral("DejaVu Sans Condensed");
+  families << QString::fromLatin1(kFallbackFamily);
+  return families;
+}
+
 // The Qt font of a font description.
 QFont BuildQtFont(const std::string& name, int height, TFontStyles style, TFontPitch pitch) {
   QFont font;
-  font.setFamilies({QString::fromStdString(name), QString::fromLatin1(kFallbackFamily)});
+  font.setFamilies(FamiliesFor(name));
   font.setBold(style.Contains(fsBold));
   font.setItalic(style.Contains(fsItalic));
   font.setUnderline(style.Contains(fsUnderline));
