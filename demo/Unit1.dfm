@@ -7,7 +7,7 @@ object Form1: TForm1
   ClientHeight = 485
   ClientWidth = 249
   Color = clBtnFace
-  Font.Charset = 1
+  Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
@@ -26,7 +26,7 @@ object Form1: TForm1
     Height = 13
     Cursor = crHandPoint
     Caption = 'Visit my website'
-    Font.Charset = 1
+    Font.Charset = DEFAULT_CHARSET
     Font.Color = clBlue
     Font.Height = -11
     Font.Name = 'MS Sans Serif'
@@ -701,7 +701,7 @@ object Form1: TForm1
       4E44AE426082}
   end
   object KelvMenu1: TKelvMenu
-    Font.Charset = 178
+    Font.Charset = ARABIC_CHARSET
     Font.Color = clWindowText
     Font.Height = -11
     Font.Name = 'Tahoma'
@@ -720,7 +720,7 @@ object Form1: TForm1
     OnMeasureImageBack = KelvMenu1MeasureImageBack
   end
   object FontDialog1: TFontDialog
-    Font.Charset = 1
+    Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -11
     Font.Name = 'MS Sans Serif'

@@ -10,6 +10,7 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -821,6 +822,7 @@ TEST(FormTest, BitmapAndFontRoundTripThroughTheFormText) {
   EXPECT_NE(text.find("Picture.Data = {"), std::string::npos) << text;
   EXPECT_NE(text.find("Font.Color = clBtnFace"), std::string::npos) << text;
   EXPECT_NE(text.find("Font.Style = [fsBold, fsUnderline]"), std::string::npos) << text;
+  EXPECT_NE(text.find("Font.Charset = ARABIC_CHARSET"), std::string::npos) << text;
 
   TOwned<TComponent> read(CreateComponentFromText(text, nullptr));
   auto* loaded = As<TPictureHolder>(read.get());
@@ -836,6 +838,34 @@ TEST(FormTest, BitmapAndFontRoundTripThroughTheFormText) {
   EXPECT_EQ(As<TPictureHolder>(bmp.get())->Font()->Color(), clRed);
   EXPECT_THROW(CreateComponentFromText("object H: TPictureHolder\n  Picture.Data = {0102}\nend\n", nullptr),
                Exception);
+}
+
+// A character set is read by its name or its number; a number without a name is written back as one.
+TEST(FormTest, CharsetsReadByNameOrNumber) {
+  struct TCase {
+    const char* Written;
+    std::optional<int> Read;  // none: the reader refuses it
+    const char* Saved;
+  } const cases[] = {
+      {"arabic_charset", ARABIC_CHARSET, "ARABIC_CHARSET"},
+      {"1", DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+      {"7", 7, "7"},
+      {"NO_SUCH_CHARSET", std::nullopt, nullptr},
+      {"256", std::nullopt, nullptr},
+      {"clRed", std::nullopt, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Written);
+    const std::string text = std::string("object H: TPictureHolder\n  Font.Charset = ") + c.Written + "\nend\n";
+    if (!c.Read) {
+      EXPECT_THROW(CreateComponentFromText(text, nullptr), EReadError);
+      continue;
+    }
+    TOwned<TComponent> read(CreateComponentFromText(text, nullptr));
+    auto* holder = As<TPictureHolder>(read.get());
+    EXPECT_EQ(holder->Font()->Charset(), *c.Read);
+    EXPECT_NE(WriteComponentText(holder).find(std::string("Font.Charset = ") + c.Saved + "\n"), std::string::npos);
+  }
 }
 
 }  // namespace

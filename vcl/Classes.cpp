@@ -40,7 +40,8 @@ bool TPropInfo::IsStored(const TObject& Instance) const {
     case pkBool:
     case pkEnum:
     case pkSet:
-    case pkColor: return GetOrd && (!Default || GetOrd(Instance) != *Default);
+    case pkColor:
+    case pkCharset: return GetOrd && (!Default || GetOrd(Instance) != *Default);
     case pkString: return GetStr && !GetStr(Instance).empty();
     case pkStrings: return GetStrings && !GetStrings(Instance).empty();
     case pkBinary: return GetBinary && !GetBinary(Instance).empty();

@@ -108,6 +108,7 @@ enum TPropKind {
   pkEnum,        // identifier of Enum
   pkSet,         // [a, b] of Enum's identifiers; the value is a bit mask by ordinal
   pkColor,       // colour name (clBtnFace) or integer
+  pkCharset,     // character set name (ARABIC_CHARSET) or integer 0 .. 255
   pkString,      // quoted text
   pkStrings,     // list of quoted texts: ( 'a' 'b' )
   pkObject,      // owned sub-object saved as Name.Prop = value lines
@@ -141,7 +142,7 @@ struct TPropInfo {
   int64_t MinValue = INT32_MIN, MaxValue = INT32_MAX;  // pkInteger range accepted when reading
   std::optional<int64_t> Default;          // ordinal kinds: saved only when the value differs
 
-  std::function<int64_t(const TObject&)> GetOrd;  // pkInteger, pkBool, pkEnum, pkSet, pkColor
+  std::function<int64_t(const TObject&)> GetOrd;  // pkInteger, pkBool, pkEnum, pkSet, pkColor, pkCharset
   std::function<void(TObject&, int64_t)> SetOrd;
   std::function<std::string(const TObject&)> GetStr;  // pkString
   std::function<void(TObject&, const std::string&)> SetStr;
@@ -460,6 +461,13 @@ class TClassBuilder {
     TPropInfo& p = AddOrd(std::move(name), pkSet, get, set);
     p.Enum = &e;
     p.Default = def;
+    return *this;
+  }
+  template <class G, class S>
+  TClassBuilder& Charset(std::string name, G get, S set) {
+    TPropInfo& p = AddOrd(std::move(name), pkCharset, get, set);
+    p.MinValue = 0;
+    p.MaxValue = UINT8_MAX;
     return *this;
   }
   template <class G, class S>

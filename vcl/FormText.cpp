@@ -483,7 +483,8 @@ void TFormReader::ReadValue(TObject& instance, const TPropInfo& prop, int line, 
     case pkBool:
     case pkEnum:
     case pkSet:
-    case pkColor: {
+    case pkColor:
+    case pkCharset: {
       const int64_t value = ReadOrdinal(prop, line);
       require(static_cast<bool>(prop.SetOrd));
       Guarded(line, [&] { prop.SetOrd(instance, value); });
@@ -520,7 +521,7 @@ void TFormReader::ReadValue(TObject& instance, const TPropInfo& prop, int line, 
 
 int64_t TFormReader::ReadOrdinal(const TPropInfo& prop, int line) {
   if (prop.Kind == pkSet) return ReadSet(prop);
-  if (prop.Kind == pkInteger || prop.Kind == pkColor) return ReadNumber(prop, line);
+  if (prop.Kind == pkInteger || prop.Kind == pkColor || prop.Kind == pkCharset) return ReadNumber(prop, line);
   const TToken token = Current();
   const std::string value = ExpectIdent(prop.Kind == pkBool ? "True or False" : "an identifier");
   if (prop.Kind == pkBool) {
@@ -754,7 +755,8 @@ void TFormWriter::WriteProp(const TObject& instance, const TPropInfo& prop, cons
     case pkBool:
     case pkEnum:
     case pkSet:
-    case pkColor: Line(indent, name + " = " + OrdinalText(prop, prop.GetOrd(instance))); return;
+    case pkColor:
+    case pkCharset: Line(indent, name + " = " + OrdinalText(prop, prop.GetOrd(instance))); return;
     case pkString: WriteString(name, prop.GetStr(instance), indent); return;
     case pkStrings: WriteStrings(name, prop.GetStrings(instance), indent); return;
     case pkBinary: WriteBinary(name, prop.GetBinary(instance), indent); return;

@@ -175,20 +175,28 @@ std::optional<int> ValueOf(const TNamedValue (&table)[N], std::string_view name)
   return std::nullopt;
 }
 
-// Colour names in form descriptions (Color = clBtnFace).
-const bool kColorNamesRegistered = [] {
+// The names a kind's values are written with in form descriptions.
+template <size_t N>
+void RegisterNames(TPropKind kind, const TNamedValue (&table)[N]) {
   RegisterIdentToInt(
-      pkColor,
-      [](std::string_view ident, int64_t& value) {
-        const std::optional<TColor> color = IdentToColor(ident);
-        if (color) value = *color;
-        return color.has_value();
+      kind,
+      [&table](std::string_view ident, int64_t& value) {
+        const std::optional<int> named = ValueOf(table, ident);
+        if (named) value = *named;
+        return named.has_value();
       },
-      [](int64_t value, std::string& ident) {
-        const std::optional<std::string> name = ColorToIdent(static_cast<TColor>(value));
+      [&table](int64_t value, std::string& ident) {
+        if (value < INT32_MIN || value > INT32_MAX) return false;
+        const std::optional<std::string> name = NameOf(table, static_cast<int>(value));
         if (name) ident = *name;
         return name.has_value();
       });
+}
+
+// Color = clBtnFace, Font.Charset = ARABIC_CHARSET.
+const bool kNamesRegistered = [] {
+  RegisterNames(pkColor, kColorNames);
+  RegisterNames(pkCharset, kCharsetNames);
   return true;
 }();
 
@@ -332,8 +340,7 @@ TClassInfo WithSizeNotStored(TClassInfo info) {
 }  // namespace
 
 VCL_IMPLEMENT_CLASS(TFont, WithSizeNotStored(TClassBuilder<TFont, TPersistent>("TFont")
-                                                 .Integer("Charset", &TFont::Charset, &TFont::SetCharset,
-                                                          std::nullopt, 0, 255)
+                                                 .Charset("Charset", &TFont::Charset, &TFont::SetCharset)
                                                  .Color("Color", &TFont::Color, &TFont::SetColor)
                                                  .Integer("Height", &TFont::Height, &TFont::SetHeight)
                                                  .String("Name", &TFont::Name, &TFont::SetName)
