@@ -34,7 +34,10 @@ class TByteReader {
     return value;
   }
   bool Bool() { return Byte() & 1; }
-  uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
+  uint16_t Word() {
+    const uint16_t low = Byte();
+    return static_cast<uint16_t>(low | Byte() << 8);
+  }
   int32_t Int32() {
     const uint32_t low = Word();
     return static_cast<int32_t>(low | uint32_t{Word()} << 16);

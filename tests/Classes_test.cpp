@@ -260,6 +260,12 @@ TEST(Collection, AssignCopiesThroughItems) {
     EXPECT_STREQ(e.what(), "Cannot assign a nil to a TPair");
   }
   EXPECT_EQ(Values(dest), (std::vector<int>{7, 8}));
+
+  // Items that cannot be copied leave the collection as it was.
+  TOwnedCollection foreign(nullptr, TCollectionItem::StaticClass());
+  foreign.Add();
+  EXPECT_THROW(dest.Assign(&foreign), EConvertError);
+  EXPECT_EQ(Values(dest), (std::vector<int>{7, 8}));
 }
 
 // ---------------------------------------------------------------------------

@@ -128,8 +128,12 @@ TEST(FontTest, SizeAndHeightConvertAtNinetySixDotsPerInch) {
   TFont font;
   font.SetSize(8);
   EXPECT_EQ(font.Height(), -11);
-  font.SetSize(INT_MAX);
-  EXPECT_EQ(font.Height(), -INT_MAX);
+  font.SetSize(INT_MAX);  // both saturate instead of overflowing
+  EXPECT_EQ(font.Height(), INT_MIN);
+  font.SetSize(INT_MIN);
+  EXPECT_EQ(font.Height(), INT_MAX);
+  font.SetHeight(INT_MIN);
+  EXPECT_EQ(font.Size(), 1610612736);
 }
 
 TEST(FontTest, AssignCopiesEveryAttribute) {

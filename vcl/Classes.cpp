@@ -354,8 +354,17 @@ void TCollection::Assign(TPersistent* Source) {
   }
   // Clearing first would empty a collection assigned to itself.
   if (source == this) return;
-  Clear();
-  for (TCollectionItem* item : source->items_) Add()->Assign(item);
+  // The copies come in after the old items, which go only once every copy has
+  // been made: an item that cannot be copied leaves the collection as it was.
+  const size_t old = items_.size();
+  try {
+    for (TCollectionItem* item : source->items_) Add()->Assign(item);
+  } catch (...) {
+    while (items_.size() > old) items_.back()->Free();
+    throw;
+  }
+  const std::vector<TCollectionItem*> replaced(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(old));
+  for (TCollectionItem* item : replaced) item->Free();
 }
 
 void TCollection::InsertItem(TCollectionItem* item) {

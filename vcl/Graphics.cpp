@@ -375,9 +375,10 @@ void TFont::SetHeight(int Value) {
   if (Replace(height_, Value)) LookChanged();
 }
 
-int TFont::Size() const { return -MulDiv(height_, kPointsPerInch, kScreenPixelsPerInch); }
+// The sign goes into the factor: negating a saturated result could overflow.
+int TFont::Size() const { return MulDiv(height_, -kPointsPerInch, kScreenPixelsPerInch); }
 
-void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, kScreenPixelsPerInch, kPointsPerInch)); }
+void TFont::SetSize(int Value) { SetHeight(MulDiv(Value, -kScreenPixelsPerInch, kPointsPerInch)); }
 
 void TFont::SetCharset(TFontCharset Value) {
   if (Replace(charset_, Value)) Changed();
