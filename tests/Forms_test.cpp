@@ -252,6 +252,15 @@ TEST_F(FormTest, TabOrderFollowsTheStoredNumbers) {
   }
 }
 
+// Deleted without Free, a control still leaves its parent's Tab order.
+TEST_F(FormTest, AControlDeletedWithoutFreeLeavesTheTabOrder) {
+  delete Form().Part<TWinControl>("CheckBox1");
+  EXPECT_EQ(Form().Part<TWinControl>("Font")->TabOrder(), 2);
+  auto* added = new TButton(&Form());
+  added->SetParent(&Form());  // lays the Tab chain anew over the remaining controls
+  EXPECT_EQ(added->TabOrder(), 5) << "last of the six window controls";
+}
+
 struct TEventCase {
   const char* Name;
   std::function<void(TTestForm&)> Act;

@@ -429,4 +429,24 @@ TEST_F(MenuHostTest, ItemsThatComeAndGoShowAtOnce) {
   EXPECT_EQ(Form().Menus().SubMenuOf(reopen), nullptr);
 }
 
+// Two windows may show one menu: each follows its changes, and the menu, even
+// deleted without Free, leaves both.
+TEST_F(MenuHostTest, TwoWindowsShowOneMenuAndBothFollowIt) {
+  TOwned<TMenuForm> other(NewForm<TMenuForm>(nullptr));
+  auto* shared = As<TMainMenu>(Form().FindComponent("MainMenu1"));
+  other->SetMenu(shared);
+  other->Show();
+  const auto barActions = [](const TMenuForm& f) { return f.Bar()->actions().size(); };
+  ASSERT_EQ(barActions(*other), barActions(Form()));
+
+  Form().Item("Help1")->Free();
+  EXPECT_EQ(barActions(Form()), 1);
+  EXPECT_EQ(barActions(*other), 1) << "the second window heard of the change too";
+  other->Bar()->actions().value(0)->trigger();
+
+  delete shared;
+  EXPECT_EQ(Form().Menu(), nullptr);
+  EXPECT_EQ(other->Menu(), nullptr);
+}
+
 }  // namespace

@@ -334,15 +334,13 @@ TEST_F(MenuTree, AutomaticFlagsFollowParentsUpToTheMenu) {
 
 struct ChangeLog {
   struct Entry {
-    TObject* Sender;
     TMenuItem* Source;
     bool Rebuild;
     friend bool operator==(const Entry&, const Entry&) = default;
   };
   std::vector<Entry> Entries;
-  TMenuChangeEvent Event() {
-    return TMenuChangeEvent(nullptr, [this](TObject* s, TMenuItem* i, bool r) { Entries.push_back({s, i, r}); },
-                            "Changed");
+  TMenuChangeListener Listener() {
+    return [this](TMenuItem* i, bool r) { Entries.push_back({i, r}); };
   }
 };
 
@@ -350,18 +348,24 @@ TEST_F(MenuTree, TellsOfChangesToItemsAndSettings) {
   TMenuItem* file = Item(mainMenu->Items(), "File");
   TMenuItem* open = Item(file, "Open");
   ChangeLog log;
-  mainMenu->SetOnChange(log.Event());
+  ChangeLog second;  // a second window showing the same menu
+  ChangeLog gone;
+  mainMenu->AddChangeListener(&log, log.Listener());
+  mainMenu->AddChangeListener(&second, second.Listener());
+  mainMenu->AddChangeListener(&second, second.Listener());  // one key listens once
+  mainMenu->AddChangeListener(&gone, gone.Listener());
+  mainMenu->RemoveChangeListener(&gone);
   struct Row {
     const char* Name;
     std::function<void()> Change;
     std::vector<ChangeLog::Entry> Expected;
   };
   const Row rows[] = {
-      {"a caption", [&] { open->SetCaption("&Open..."); }, {{mainMenu, open, false}}},
+      {"a caption", [&] { open->SetCaption("&Open..."); }, {{open, false}}},
       {"the same caption", [&] { open->SetCaption("&Open..."); }, {}},
-      {"a new subitem", [&] { Item(file, "Save"); }, {{mainMenu, file, true}}},
-      {"a removed subitem", [&] { file->Delete(1); }, {{mainMenu, file, true}}},
-      {"owner drawing", [&] { mainMenu->SetOwnerDraw(true); }, {{mainMenu, nullptr, true}}},
+      {"a new subitem", [&] { Item(file, "Save"); }, {{file, true}}},
+      {"a removed subitem", [&] { file->Delete(1); }, {{file, true}}},
+      {"owner drawing", [&] { mainMenu->SetOwnerDraw(true); }, {{nullptr, true}}},
       {"event slots are written silently",
        [&] {
          open->SetOnDrawItem(TMenuDrawItemEvent(nullptr, [](TObject*, TCanvas*, TRect, bool) {}, "Draw"));
@@ -371,9 +375,12 @@ TEST_F(MenuTree, TellsOfChangesToItemsAndSettings) {
   };
   for (const Row& row : rows) {
     log.Entries.clear();
+    second.Entries.clear();
     row.Change();
     EXPECT_EQ(log.Entries, row.Expected) << row.Name;
+    EXPECT_EQ(second.Entries, row.Expected) << row.Name;
   }
+  EXPECT_TRUE(gone.Entries.empty());
   log.Entries.clear();
   mainMenu->Free();
   EXPECT_TRUE(log.Entries.empty()) << "a menu going tells nobody";

@@ -144,7 +144,7 @@ TComponent::~TComponent() {
   state_ |= csDestroying;
   // A component deleted without Free still leaves its owner and subscribers, so
   // that none of them keeps a pointer to it.
-  if (!notices_sent_) SendRemovalNotices();
+  SendRemovalNotices();
   DestroyComponents();
   if (owner_) owner_->Remove(this);
   for (TComponent* subscriber : free_notifies_) std::erase(subscriber->free_notifies_, this);
@@ -156,6 +156,7 @@ void TComponent::BeforeDestruction() {
 }
 
 void TComponent::SendRemovalNotices() {
+  if (notices_sent_) return;
   notices_sent_ = true;
   SendFreeNotifications();
   if (owner_) owner_->RemoveComponent(this);

@@ -316,6 +316,9 @@ class TComponent : public TPersistent {
   // Receives insertion and removal notices. The base forgets a removed
   // component's free notification and passes the notice on to every owned component.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // Sends the removal notices, once. A class whose listeners still use it
+  // while they hear of its removal calls this first in its own destructor too,
+  // so that a delete without Free tells them while it is whole.
   void BeforeDestruction() override;
   // Frees every owned component, the last first.
   void DestroyComponents();

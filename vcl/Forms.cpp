@@ -243,9 +243,11 @@ void TWinControl::InsertControl(TControl* Control) {
   }
 }
 
+// The address decides: a window control deleted without Free is no longer one
+// when it leaves its parent.
 void TWinControl::RemoveControl(TControl* Control) {
   std::erase(controls_, Control);
-  if (auto* win = dynamic_cast<TWinControl*>(Control)) std::erase(tab_list_, win);
+  std::erase_if(tab_list_, [Control](const TControl* win) { return win == Control; });
 }
 
 int TWinControl::TabOrder() const {

@@ -493,8 +493,7 @@ class TMenuHost {
 
 TMenuHost::TMenuHost(TMenu& Menu, QWidget* Window, std::function<void()> OnChanged)
     : menu_(Menu), window_(Window), on_changed_(std::move(OnChanged)), anchor_(std::make_unique<QObject>()) {
-  menu_.SetOnChange(TMenuChangeEvent(
-      &menu_, [this](TObject*, TMenuItem* Source, bool Rebuild) { MenuChanged(Source, Rebuild); }, "MenuHostChange"));
+  menu_.AddChangeListener(this, [this](TMenuItem* Source, bool Rebuild) { MenuChanged(Source, Rebuild); });
   if (!Is<TMainMenu>(&menu_)) return;
   bar_ = new TMenuBarWidget(window_);
   bar_->setStyle(HostStyle());
@@ -502,7 +501,7 @@ TMenuHost::TMenuHost(TMenu& Menu, QWidget* Window, std::function<void()> OnChang
 }
 
 TMenuHost::~TMenuHost() {
-  menu_.SetOnChange({});
+  menu_.RemoveChangeListener(this);
   anchor_.reset();
   Retire(bar_);
   for (auto& [item, popup] : popups_) Retire(popup);

@@ -392,8 +392,10 @@ VCL_IMPLEMENT_CLASS(TPopupMenu, (TClassBuilder<TPopupMenu, TMenu>("TPopupMenu").
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(nullptr)) { items_->menu_ = this; }
 
 TMenu::~TMenu() {
+  // The windows that show the menu let go of it while it is whole.
+  TComponent::BeforeDestruction();
   // The items go while the menu is whole, and nobody hears of it any more.
-  on_change_ = {};
+  change_listeners_.clear();
   items_.reset();
 }
 
@@ -418,7 +420,20 @@ bool TMenu::IsRightToLeft() const { return RightToLeftSupported() && bidi_mode_ 
 void TMenu::Changed(TMenuItem* Source, bool Rebuild) {
   const auto destroying = [](const TComponent* c) { return c && (c->ComponentState() & csDestroying); };
   if (destroying(this) || destroying(Owner())) return;
-  on_change_(this, Source, Rebuild);
+  // A listener may add or remove listeners while it hears; one removed before its turn hears nothing.
+  const auto listeners = change_listeners_;
+  for (const auto& [key, listener] : listeners)
+    if (std::ranges::any_of(change_listeners_, [key](const auto& entry) { return entry.first == key; }))
+      listener(Source, Rebuild);
+}
+
+void TMenu::AddChangeListener(const void* Key, TMenuChangeListener Listener) {
+  RemoveChangeListener(Key);
+  change_listeners_.emplace_back(Key, std::move(Listener));
+}
+
+void TMenu::RemoveChangeListener(const void* Key) {
+  std::erase_if(change_listeners_, [Key](const auto& entry) { return entry.first == Key; });
 }
 
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {

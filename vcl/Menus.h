@@ -10,6 +10,7 @@
 // subitems.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,11 +85,11 @@ void SetRightToLeftSupported(bool Value);
 using TMenuMeasureItemEvent = TEvent<TObject* /*Sender*/, TCanvas* /*ACanvas*/, int& /*Width*/, int& /*Height*/>;
 // Sender is the item; ARect is the item's rectangle on ACanvas; Selected is True when the item is highlighted.
 using TMenuDrawItemEvent = TEvent<TObject* /*Sender*/, TCanvas* /*ACanvas*/, TRect /*ARect*/, bool /*Selected*/>;
-// Tells whoever shows a menu that it changed. Sender is the menu; Source is the
-// item whose attribute changed, or nullptr for a setting of the menu itself;
-// Rebuild is True when items came or went or the menu must be built anew
-// (OwnerDraw, BiDiMode, the automatic flags), False when only an attribute changed.
-using TMenuChangeEvent = TEvent<TObject* /*Sender*/, TMenuItem* /*Source*/, bool /*Rebuild*/>;
+// Tells a window that shows a menu that it changed. Source is the item whose
+// attribute changed, or nullptr for a setting of the menu itself; Rebuild is
+// True when items came or went or the menu must be built anew (OwnerDraw,
+// BiDiMode, the automatic flags), False when only an attribute changed.
+using TMenuChangeListener = std::function<void(TMenuItem* Source, bool Rebuild)>;
 
 // ---------------------------------------------------------------------------
 // TMenuItem
@@ -259,10 +260,11 @@ class TMenu : public TComponent {
   TMenuAutoFlag AutoLineReduction() const { return auto_line_reduction_; }
   void SetAutoLineReduction(TMenuAutoFlag Value);
 
-  // For the window layer that shows the menu; not published, not saved. Not
-  // raised while the menu or its owner is being destroyed.
-  const TMenuChangeEvent& OnChange() const { return on_change_; }
-  void SetOnChange(TMenuChangeEvent Value) { on_change_ = std::move(Value); }
+  // For the windows that show the menu, each listening under a key of its own:
+  // one menu may be shown by several windows. Not published, not saved; nobody
+  // hears while the menu or its owner is being destroyed.
+  void AddChangeListener(const void* Key, TMenuChangeListener Listener);
+  void RemoveChangeListener(const void* Key);
 
   // The top-level items owned by Root.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
@@ -282,7 +284,7 @@ class TMenu : public TComponent {
   TBiDiMode bidi_mode_ = bdLeftToRight;
   TMenuAutoFlag auto_hotkeys_ = maAutomatic;
   TMenuAutoFlag auto_line_reduction_ = maAutomatic;
-  TMenuChangeEvent on_change_;
+  std::vector<std::pair<const void*, TMenuChangeListener>> change_listeners_;
 };
 
 // The menu of a form's menu bar: its top-level items are the bar's items.
