@@ -278,6 +278,7 @@ void TKelvMenu::Notification(TComponent* AComponent, TOperation Operation) {
     if (pair->ImageList() == AComponent) pair->SetImageList(nullptr);
     if (pair->DisabledImageList() == AComponent) pair->SetDisabledImageList(nullptr);
   }
+  std::erase_if(hooked_items_, [AComponent](const TComponent* item) { return item == AComponent; });
 }
 
 // ---------------------------------------------------------------------------
@@ -295,23 +296,23 @@ void TKelvMenu::AttachMenuItems() {
     item->SetOnDrawItem(TMenuDrawItemEvent::Bind(this, &TKelvMenu::DrawMenuItem, "DrawMenuItem"));
     if (!item->OnMeasureItem().Assigned())
       item->SetOnMeasureItem(TMenuMeasureItemEvent::Bind(this, &TKelvMenu::MeasureMenuItem, "MeasureMenuItem"));
+    if (std::ranges::find(hooked_items_, item) == hooked_items_.end()) {
+      hooked_items_.push_back(item);
+      item->FreeNotification(this);
+    }
   }
 }
 
-// Free takes the component off its owner before the destructor runs, so the
-// items are reached here while the owner is still known.
 void TKelvMenu::BeforeDestruction() {
   DetachMenuItems();
   TComponent::BeforeDestruction();
 }
 
+// Items whose handlers other code has replaced since keep them.
 void TKelvMenu::DetachMenuItems() {
-  TComponent* owner = Owner();
-  if (!owner) return;
-  for (int i = 0; i < owner->ComponentCount(); ++i) {
-    auto* item = dynamic_cast<TMenuItem*>(owner->Components(i));
-    if (!item) continue;
+  for (TMenuItem* item : hooked_items_) {
     if (item->OnDrawItem().Data() == this) item->SetOnDrawItem({});
     if (item->OnMeasureItem().Data() == this) item->SetOnMeasureItem({});
   }
+  hooked_items_.clear();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
@@ -172,7 +173,7 @@ class TKelvMenu : public TComponent {
 
  private:
   friend class TKelvDisabledImagesLinker;
-  // Takes this component's handlers off the owner's menu items, which would
+  // Takes this component's handlers off the items it hooked, which would
   // otherwise call into a freed component the next time a menu is shown.
   void DetachMenuItems();
   // Every list a pair names reports its destruction, whatever its owner.
@@ -198,6 +199,7 @@ class TKelvMenu : public TComponent {
   int shadow_pos_y_ = 0;
   int image_pos_x_ = 0;
   int image_pos_y_ = 0;
+  std::vector<TMenuItem*> hooked_items_;  // each reports its destruction
   TFont* font_ = nullptr;  // owned
   bool show_image_shadow_ = false;
   bool rtl_reading_ = false;

@@ -48,6 +48,16 @@ class AttachTest : public testing::Test {
     return hOther;
   }
 
+  // Measures and paints Item as its menu would.
+  static void ShowMenuItem(TMenuItem* Item) {
+    TBitmap bitmap;
+    bitmap.SetSize(50, 20);
+    int width = 0;
+    int height = 0;
+    Item->MeasureItem(bitmap.Canvas(), width, height);
+    Item->DrawItem(bitmap.Canvas(), Rect(0, 0, 50, 20), false);
+  }
+
   TOwned<TDataModule> owner{new TDataModule(nullptr)};
   TKelvMenu* painter = new TKelvMenu(owner.get());
   TMainMenu* bar = new TMainMenu(owner.get());
@@ -176,13 +186,28 @@ TEST_F(AttachTest, APainterFreedOnItsOwnTakesItsHandlersOffTheItems) {
     EXPECT_EQ(DrawHandler(item, painter), hNone);
     EXPECT_EQ(MeasureHandler(item, painter), hComponent);
     EXPECT_EQ(MeasureHandler(ownMeasure, painter), hOwn);
-    TBitmap bitmap;
-    bitmap.SetSize(50, 20);
-    int width = 0;
-    int height = 0;
-    item->MeasureItem(bitmap.Canvas(), width, height);
-    item->DrawItem(bitmap.Canvas(), Rect(0, 0, 50, 20), false);
+    ShowMenuItem(item);
   }
+}
+
+// The painter lets go of the items it hooked wherever it goes: here it moves to
+// another owner, which then frees it.
+TEST_F(AttachTest, APainterThatChangedOwnersStillLetsGoOfItsItems) {
+  TMenuItem* item = AddItem(popup->Items(), "Hooked1");
+  painter->AttachMenuItems();
+  TOwned<TDataModule> other{new TDataModule(nullptr)};
+  owner->RemoveComponent(painter);
+  other->InsertComponent(painter);
+  other.reset();
+  EXPECT_EQ(DrawHandler(item, nullptr), hNone);
+  EXPECT_EQ(MeasureHandler(item, nullptr), hNone);
+  ShowMenuItem(item);
+
+  // An item freed before its painter is forgotten by it.
+  auto* second = new TKelvMenu(owner.get());
+  second->AttachMenuItems();
+  item->Free();
+  second->Free();
 }
 
 // The installed handlers belong to the painter, not to the form, so a form
