@@ -195,7 +195,9 @@ void TComponent::SetName(const std::string& value) {
     const TComponent* other = owner_->FindComponent(value);
     if (other && other != this) throw EComponentError(Format(SDuplicateName, {value}));
   }
+  if (owner_) owner_->Unlist(this);
   name_ = value;
+  if (owner_) owner_->List(this);
 }
 
 TComponent* TComponent::Components(int index) const {
@@ -212,9 +214,18 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* component : components_)
-    if (SameText(component->name_, name)) return component;
-  return nullptr;
+  const auto found = names_.find(LowerCase(name));
+  return found == names_.end() ? nullptr : found->second;
+}
+
+void TComponent::List(TComponent* AComponent) {
+  if (!AComponent->name_.empty()) names_.emplace(LowerCase(AComponent->name_), AComponent);
+}
+
+void TComponent::Unlist(TComponent* AComponent) {
+  if (AComponent->name_.empty()) return;
+  const auto found = names_.find(LowerCase(AComponent->name_));
+  if (found != names_.end() && found->second == AComponent) names_.erase(found);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -235,6 +246,7 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 
 void TComponent::Insert(TComponent* AComponent) {
   components_.push_back(AComponent);
+  List(AComponent);
   AComponent->owner_ = this;
 }
 
@@ -242,6 +254,7 @@ void TComponent::Remove(TComponent* AComponent) {
   // Searched from the end: an owner destroying its components takes the last first.
   auto found = std::find(components_.rbegin(), components_.rend(), AComponent);
   if (found != components_.rend()) components_.erase(std::next(found).base());
+  Unlist(AComponent);
   AComponent->owner_ = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "vcl/SysUtils.h"
@@ -326,6 +327,8 @@ class TComponent : public TPersistent {
  private:
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
+  void List(TComponent* AComponent);
+  void Unlist(TComponent* AComponent);
   void SendFreeNotifications();
   // Free notifications, then leaving the owner: sent once, by Free or by the destructor.
   void SendRemovalNotices();
@@ -336,6 +339,9 @@ class TComponent : public TPersistent {
   int tag_ = 0;
   unsigned state_ = 0;
   std::vector<TComponent*> components_;
+  // The named ones among components_, by LowerCase of their names: reading a
+  // large description looks names up once for every component and reference.
+  std::unordered_map<std::string, TComponent*> names_;
   std::vector<TComponent*> free_notifies_;
   bool notices_sent_ = false;
 };

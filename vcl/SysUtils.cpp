@@ -81,6 +81,12 @@ bool SameText(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
+std::string LowerCase(std::string_view S) {
+  std::string lower(S);
+  std::ranges::transform(lower, lower.begin(), LowerAscii);
+  return lower;
+}
+
 bool IsValidIdent(std::string_view ident) {
   if (ident.empty() || !IsLetter(ident[0])) return false;
   return std::all_of(ident.begin() + 1, ident.end(), [](char c) { return IsLetter(c) || IsDigit(c); });

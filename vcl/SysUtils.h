@@ -36,6 +36,8 @@ std::string Format(std::string_view format, std::initializer_list<std::string> a
 
 // Compares two texts ignoring the case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);
+// S with its ASCII letters in lower case: texts that are the SameText have the same LowerCase.
+std::string LowerCase(std::string_view S);
 // True for a letter or underscore followed by letters, digits and underscores.
 bool IsValidIdent(std::string_view ident);
 
