@@ -368,6 +368,12 @@ std::string Nested(int depth) {
   return text;
 }
 
+std::string Siblings(int count) {
+  std::string text = "object Form1: TTestForm\n";
+  for (int i = 0; i < count; ++i) text += "object TTestWidget end\n";
+  return text + "end\n";
+}
+
 TEST(FormText, BadTextNamesTheLineAndLeavesNothingBehind) {
   const std::string head = "object Form1: TTestForm\n  object Panel: TTestWidget\n";
   struct {
@@ -418,6 +424,7 @@ TEST(FormText, BadTextNamesTheLineAndLeavesNothingBehind) {
       {head + "end\nobject 9: TTestWidget\nend end", "Line 4: expected a component name but found '9'"},
       {head, "Line 3: expected a property name or 'end' but found end of text"},
       {Nested(200), "Line 201: objects nested deeper than 200 levels"},
+      {Siblings(10001), "Line 10002: more than 10000 objects in one description"},
   };
   for (const auto& c : cases) {
     try {

@@ -49,6 +49,10 @@ namespace {
 // Objects and collection items nested deeper than this are refused, so that
 // hostile text cannot exhaust the stack.
 constexpr int kMaxNesting = 200;
+// A description of more components than this is refused: every component that
+// joins an owner is announced to all the others, so reading costs the square
+// of their number, and a hostile text could keep a reader busy for hours.
+constexpr size_t kMaxComponents = 10000;
 constexpr int kBytesPerBinaryLine = 32;
 constexpr size_t kStringChunk = 64;
 constexpr uint32_t kMaxCodePoint = 0x10FFFF;
@@ -439,6 +443,8 @@ void TFormReader::ReadBody(TComponent* component, int depth) {
 void TFormReader::ReadChild(TComponent* parent, int depth) {
   const THeader header = ReadHeader();
   if (depth >= kMaxNesting) ReadError(header.Line, "objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
+  if (created_.size() >= kMaxComponents)
+    ReadError(header.Line, "more than " + std::to_string(kMaxComponents) + " objects in one description");
   const TClassInfo& info = ComponentClass(header);
   TComponent* child = nullptr;
   Guarded(header.Line, [&] { child = info.NewComponent(root_); });

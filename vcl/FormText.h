@@ -20,7 +20,8 @@
 // component references by name once the whole text is read, binds events to
 // the root's published methods by name, and then calls Loaded on every read
 // component, the root last. Bad text raises EReadError ("Line 12: expected '='
-// but found 'Caption'") and leaves no component of the read behind.
+// but found 'Caption'") and leaves no component of the read behind. Objects may
+// nest 200 levels deep, and a description holds at most 10,000 objects.
 
 #include <cstdint>
 #include <functional>
