@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <sstream>
 #include <string>
@@ -116,8 +119,9 @@ class PreviewTest : public testing::Test {
     return path;
   }
 
-  static TRun Run(const QStringList& args) {
+  static TRun Run(const QStringList& args, const QString& standardOutput = {}) {
     QProcess process;
+    if (!standardOutput.isEmpty()) process.setStandardOutputFile(standardOutput);
     process.start(kProgram, args);
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitCode(), process.readAllStandardOutput().toStdString(),
@@ -223,6 +227,8 @@ TEST_F(PreviewTest, BadInputIsReportedWithExitCodeTwoAndNoPicture) {
       {{form, "--out", out, "--menu", "MainMenu1", "--item", "Open1"}, "opens no drop-down"},
       {{form, "--out", out, "--menu", "MainMenu1", "--item", "File1", "--select", "Help1"}, "not among the items"},
       {{huge, "--out", out, "--menu", "PopupMenu1"}, "at most 16384 pixels"},
+      {{form, "--out", out, "--menu", "MainMenu1", "-reverse"}, "unknown option -reverse"},
+      {{"/dev/zero", "--out", out, "--menu", "MainMenu1"}, "too large for a form description"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Args.join(' ').toStdString());
@@ -234,11 +240,26 @@ TEST_F(PreviewTest, BadInputIsReportedWithExitCodeTwoAndNoPicture) {
   }
 }
 
-TEST_F(PreviewTest, UnwritablePictureFailsWithoutOutput) {
-  const TRun run = Run({form, "--menu", "PopupMenu1", "--out", dir.filePath("no/such/dir/menu.png")});
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_NE(run.Err.find("cannot write"), std::string::npos) << run.Err;
-  EXPECT_EQ(run.Out, "");
+// A pipe named as the picture stays a pipe: the picture would replace it.
+TEST_F(PreviewTest, UnwritablePictureOrRectanglesFailWithExitCodeOne) {
+  const QString fifo = dir.filePath("fifo");
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  struct TCase {
+    QString Out, StandardOutput;
+    const char* Message;
+  } const cases[] = {
+      {dir.filePath("no/such/dir/menu.png"), {}, "cannot write"},
+      {fifo, {}, "not a regular file"},
+      {out, "/dev/full", "cannot write the item rectangles"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Out.toStdString());
+    const TRun run = Run({form, "--menu", "PopupMenu1", "--out", c.Out}, c.StandardOutput);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out, "");
+  }
+  EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
 }  // namespace

@@ -21,10 +21,12 @@
 // menu colour (clMenu, as ColorToRGB gives it).
 //
 // Exit codes: 0 done; 2 a missing or bad argument, a form that does not load,
-// an unknown menu or item, or a menu that cannot be shown; 1 the picture could
-// not be written. Only on success is the output file written.
+// an unknown menu or item, or a menu that cannot be shown; 1 the picture (or
+// the item lines) could not be written, or --out names a pipe or a device. Only
+// on success is the output file written.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
 
@@ -100,11 +102,25 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
   return options;
 }
 
+// The name Qt opens for Path; a path that Qt would change on the way is refused.
+QString FileName(const std::string& Path) {
+  const QString name = QFile::decodeName(QByteArray::fromStdString(Path));
+  if (QFile::encodeName(name).toStdString() != Path) throw EBadInput(Path + " is not a file name this program can open");
+  return name;
+}
+
+// Read in pieces up to the limit: a pipe or a device has no size to check first.
 std::string ReadForm(const std::string& Path) {
-  QFile file(QString::fromStdString(Path));
+  QFile file(FileName(Path));
   if (!file.open(QIODevice::ReadOnly)) throw EBadInput("cannot read " + Path + ": " + file.errorString().toStdString());
-  if (file.size() > kMaxFormBytes) throw EBadInput(Path + " is too large for a form description");
-  const QByteArray text = file.readAll();
+  QByteArray text;
+  while (text.size() <= kMaxFormBytes) {
+    const QByteArray piece = file.read(kMaxFormBytes + 1 - text.size());
+    if (piece.isEmpty()) break;
+    text += piece;
+  }
+  if (file.error() != QFileDevice::NoError) throw EBadInput("cannot read " + Path + ": " + file.errorString().toStdString());
+  if (text.size() > kMaxFormBytes) throw EBadInput(Path + " is too large for a form description");
   return text.toStdString();
 }
 
@@ -228,9 +244,15 @@ void Paint(TBitmap& Picture, const std::vector<TPlacedItem>& Placed, const TMenu
   }
 }
 
+// The picture goes to a new file that takes the name only once it is whole, so
+// the name must not be a pipe or a device: the new file would replace it.
 void SavePng(const TBitmap& Picture, const std::string& Path) {
-  QSaveFile file(QString::fromStdString(Path));
-  if (!file.open(QIODevice::WriteOnly) || !Picture.Image().save(&file, "PNG") || !file.commit())
+  const QString name = FileName(Path);
+  const QFileInfo existing(name);
+  if (existing.exists() && !existing.isFile()) throw EWriteFailed("cannot write " + Path + ": not a regular file");
+  QSaveFile file(name);
+  // The last piece reaches the disk only at the flush: a full disk shows there.
+  if (!file.open(QIODevice::WriteOnly) || !Picture.Image().save(&file, "PNG") || !file.flush() || !file.commit())
     throw EWriteFailed("cannot write " + Path + ": " + file.errorString().toStdString());
 }
 
@@ -260,13 +282,17 @@ void Render(const TOptions& Options) {
   for (const TPlacedItem& item : placed)
     std::cout << item.Item->Name() << ' ' << item.Rect.Left << ' ' << item.Rect.Top << ' ' << item.Rect.Right << ' '
               << item.Rect.Bottom << '\n';
+  if (!std::cout.flush()) throw EWriteFailed("cannot write the item rectangles to standard output");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  // Qt sees no argument but the program's name: it would take its own options
+  // (-platform, -reverse, ...) out of the command line.
+  int qtArgc = 1;
+  QGuiApplication app(qtArgc, argv);
   try {
     Render(ParseArguments(std::vector<std::string>(argv + 1, argv + argc)));
     return 0;
