@@ -597,7 +597,11 @@ TEST(BitmapTest, DataRoundTripsAndRejectsGarbage) {
 
   std::vector<uint8_t> truncated = bitmap.Data();
   truncated.resize(truncated.size() / 2);
-  for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{1, 2, 3}, truncated, std::vector<uint8_t>{'B', 'M'}})
+  // A BMP whose rows stop short would show (and save) whatever memory held.
+  std::vector<uint8_t> shortBmp = PalettisedBmp();
+  shortBmp.pop_back();
+  for (const std::vector<uint8_t>& bad :
+       {std::vector<uint8_t>{1, 2, 3}, truncated, std::vector<uint8_t>{'B', 'M'}, shortBmp})
     EXPECT_THROW(loaded.SetData(bad), EInvalidGraphic);
   loaded.SetData({});
   EXPECT_TRUE(loaded.Empty());

@@ -538,6 +538,32 @@ constexpr int kScreenDotsPerMeter = 3780;  // kScreenPixelsPerInch in dots per m
 constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 constexpr std::string_view kBmpSignature{"BM"};
 
+// Whether a BMP file holds every row it promises. Qt reads the rows of an
+// uncompressed BMP without looking at the file's length: the rows a short file
+// lacks would keep whatever memory the picture was given, and be saved with it.
+bool HoldsEveryRow(const std::vector<uint8_t>& bmp) {
+  const auto u16 = [&bmp](size_t at) -> uint32_t { return at + 2 <= bmp.size() ? bmp[at] | bmp[at + 1] << 8 : 0; };
+  const auto u32 = [&u16](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  constexpr size_t kPixelsAt = 10, kInfoAt = 14;
+  constexpr uint32_t kCoreInfo = 12, kInfo = 40;
+  constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+  const uint32_t info = u32(kInfoAt);
+  int64_t width = 0, height = 0, bits = 0;
+  if (info == kCoreInfo) {
+    width = u16(18), height = u16(20), bits = u16(24);
+  } else if (info >= kInfo) {
+    const uint32_t compression = u32(30);
+    // Qt fills what compressed data leaves out itself.
+    if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) return true;
+    width = static_cast<int32_t>(u32(18)), height = static_cast<int32_t>(u32(22)), bits = u16(28);
+  } else {
+    return true;  // Qt refuses it
+  }
+  const int64_t stride = (std::abs(width) * bits + 31) / 32 * 4;
+  const int64_t rowBytes = static_cast<int64_t>(bmp.size()) - u32(kPixelsAt);
+  return rowBytes >= 0 && (stride == 0 || std::abs(height) <= rowBytes / stride);
+}
+
 // A loaded picture in the format its pixels ask for: alpha 32-bit, palettes kept, other colour 24-bit.
 QImage LoadedImage(QImage image) {
   switch (image.format()) {
@@ -640,7 +666,8 @@ void TBitmap::SetData(const std::vector<uint8_t>& Value) {
     SetImage(QImage());
     return;
   }
-  const char* format = StartsWith(Value, kPngSignature) ? "PNG" : StartsWith(Value, kBmpSignature) ? "BMP" : nullptr;
+  const bool bmp = StartsWith(Value, kBmpSignature);
+  const char* format = StartsWith(Value, kPngSignature) ? "PNG" : bmp && HoldsEveryRow(Value) ? "BMP" : nullptr;
   QImage image;
   if (format) image.loadFromData(Value.data(), static_cast<int>(std::min<size_t>(Value.size(), INT32_MAX)), format);
   if (image.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
