@@ -664,6 +664,20 @@ TEST_F(TextTest, ExtentIsOneLineInTheCanvasFont) {
   EXPECT_EQ(paper.Canvas()->PenPos(), Point(3 + Advance("Ab"), 4));
 }
 
+// Qt's own advance wraps round past about 33 million pixels.
+TEST_F(TextTest, WidthOfAVeryLongLineGrowsWithIt) {
+  TPaper paper(1, 1);
+  TCanvas& canvas = *paper.Canvas();
+  canvas.Font()->SetHeight(-4096);
+  const int short_ = canvas.TextWidth(std::string(1000, 'W'));
+  const int long_ = canvas.TextWidth(std::string(20000, 'W'));
+  EXPECT_GT(short_, 0);
+  EXPECT_GT(long_, short_ * 19);
+  canvas.Font()->SetHeight(-11);
+  EXPECT_NEAR(canvas.TextWidth(std::string(4000, 'W')), 4 * canvas.TextWidth(std::string(1000, 'W')), 16)
+      << "pieces add up to the whole, within a pixel a piece";
+}
+
 TEST_F(TextTest, AlignmentAndReadingOrder) {
   const int right = 50;
   // Right-aligned text ends at the rectangle's right edge.

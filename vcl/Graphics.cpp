@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -1128,10 +1129,29 @@ QStringList SplitLines(const QString& text) {
   return lines;
 }
 
+// Qt keeps an advance in 26.6 fixed point, which wraps beyond about 33 million
+// pixels: a long line is measured in pieces that cannot reach that even in the
+// largest font, cut between characters as the reader sees them, and the sum
+// saturates.
+int Advance(const QFontMetrics& metrics, const QString& text) {
+  constexpr qsizetype kPiece = 256;
+  if (text.size() <= kPiece) return metrics.horizontalAdvance(text);
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  int64_t width = 0;
+  for (qsizetype start = 0; start < text.size();) {
+    qsizetype end = std::min(start + kPiece, text.size());
+    characters.setPosition(end);
+    if (!characters.isAtBoundary()) end = std::max(characters.toPreviousBoundary(), start + 1);
+    width += metrics.horizontalAdvance(text.mid(start, end - start));
+    start = end;
+  }
+  return static_cast<int>(std::min<int64_t>(width, std::numeric_limits<int>::max()));
+}
+
 TLaidOutLine MeasuredLine(const TTextFont& font, const QString& text, unsigned use) {
   TLaidOutLine line;
   line.Shown = (use & luAccessKeys) ? WithAccessKeys(text) : TShownLine{text, {}};
-  line.Width = font.Metrics.horizontalAdvance(line.Shown.Text);
+  line.Width = Advance(font.Metrics, line.Shown.Text);
   return line;
 }
 
