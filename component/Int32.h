@@ -4,14 +4,7 @@
 // give the nearest size or position that exists, never one wrapped round to the
 // opposite sign, and never undefined behaviour.
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
-inline int Saturate32(int64_t Value) {
-  return static_cast<int>(
-      std::clamp<int64_t>(Value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
+#include "vcl/SysUtils.h"
 
 // Raises Value to at least Least (signed comparison).
 inline void RaiseTo(int& Value, int Least) {

@@ -4,10 +4,6 @@
 #include <climits>
 #include <utility>
 
-namespace {
-int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // TBoundLabel
 
@@ -80,7 +76,7 @@ void TLabeledEdit::PlaceLabel() {
       top = int64_t{Top()} + (int64_t{Height()} - labelHeight) / 2;
       break;
   }
-  edit_label_->SetBounds(ClampToInt(left), ClampToInt(top), edit_label_->Width(), edit_label_->Height());
+  edit_label_->SetBounds(Saturate32(left), Saturate32(top), edit_label_->Width(), edit_label_->Height());
 }
 
 void TLabeledEdit::Loaded() {

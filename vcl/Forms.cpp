@@ -28,7 +28,6 @@ constexpr int kMaxWidgetExtent = QWIDGETSIZE_MAX;
 
 int ClampCoordinate(int value) { return std::clamp(value, -kMaxWidgetExtent, kMaxWidgetExtent); }
 int ClampExtent(int value) { return std::clamp(value, 0, kMaxWidgetExtent); }
-int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
 // The cursor names by -TCursor: crDefault is 0, crHandPoint 21.
 const TEnumInfo CursorInfo{"TCursor",
@@ -641,8 +640,8 @@ void TForm::BoundsChanged() {
   window.move(ClampCoordinate(Left()), ClampCoordinate(Top()));
   const QSize frame = window.frameGeometry().size();
   if (Width() == frame.width() && Height() == frame.height()) return;
-  client_width_ = ClampToInt(int64_t{client_width_} + Width() - frame.width());
-  client_height_ = ClampToInt(int64_t{client_height_} + Height() - frame.height());
+  client_width_ = Saturate32(int64_t{client_width_} + Width() - frame.width());
+  client_height_ = Saturate32(int64_t{client_height_} + Height() - frame.height());
   ApplyClientSize();
 }
 

@@ -282,8 +282,7 @@ int MulDiv(int a, int b, int c) {
   const int64_t product = int64_t{a} * b;
   const int64_t half = c / 2;
   const int64_t quotient = product >= 0 ? (product + half) / c : (product - half) / c;
-  return static_cast<int>(std::clamp<int64_t>(quotient, std::numeric_limits<int>::min(),
-                                              std::numeric_limits<int>::max()));
+  return Saturate32(quotient);
 }
 
 // Windows' dialog faces, where they are not installed, come before the last

@@ -310,8 +310,6 @@ constexpr int kBarItemPadding = 6;       // either side of a menu-bar caption
 constexpr int kItemTextMargin = 8;       // after the check column and after the text
 constexpr int kShortCutGap = 24;         // between the caption and the shortcut text
 
-int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
-
 }  // namespace
 
 // A separator asks for no width and a thin line's height. A menu-bar item is its
@@ -334,8 +332,8 @@ void TMenuItem::PresetSize(TCanvas* ACanvas, int& Width, int& Height) const {
     width += height + 2 * kItemTextMargin;
     if (shortcut_ != scNone) width += kShortCutGap + ACanvas->TextWidth(ShortCutToText(shortcut_));
   }
-  Width = ClampToInt(width);
-  Height = ClampToInt(height);
+  Width = Saturate32(width);
+  Height = Saturate32(height);
 }
 
 void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {

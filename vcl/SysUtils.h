@@ -1,7 +1,11 @@
 #pragma once
-// The library's exceptions and messages, and integer conversion with a fallback.
+// The library's exceptions and messages, text helpers, and integers: saturating
+// 32-bit sums and conversion from text with a fallback.
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +37,13 @@ inline constexpr const char* SDuplicateName = "A component named %s already exis
 
 // Replaces each %s and %d of format, in order, with the given texts.
 std::string Format(std::string_view format, std::initializer_list<std::string> args);
+
+// Value within the signed 32-bit range: a sum formed in 64 bits saturates
+// there instead of wrapping round to the opposite sign.
+inline int Saturate32(int64_t Value) {
+  return static_cast<int>(
+      std::clamp<int64_t>(Value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 // Compares two texts ignoring the case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);
