@@ -417,9 +417,9 @@ class TOwnedCollection : public TCollection {
 // ---------------------------------------------------------------------------
 // TClassBuilder: declares a class's information in its .cpp file.
 //
-//   VCL_IMPLEMENT_CLASS(TKelvMenu, TClassBuilder<TKelvMenu, TComponent>("TKelvMenu")
-//       .Color("BackColor", &TKelvMenu::BackColor, &TKelvMenu::SetBackColor, &TKelvMenu::IsColorStored)
-//       .Integer("CurvatureX", &TKelvMenu::CurvatureX, &TKelvMenu::SetCurvatureX, 5)
+//   VCL_IMPLEMENT_CLASS(TMenu, TClassBuilder<TMenu, TComponent>("TMenu")
+//       .Component<TCustomImageList>("Images", &TMenu::Images, &TMenu::SetImages)
+//       .Bool("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw, false)
 //       .Build())
 //
 // VCL_IMPLEMENT_CLASS registers the class by name when the program starts; in

@@ -4,15 +4,19 @@
 //
 //   object Form1: TForm1
 //     Caption = 'Demo'
-//     object KelvMenu1: TKelvMenu
+//     Menu = MainMenu1
+//     object Label1: TLabel
 //       Font.Name = 'Tahoma'
-//       DisabledImages = <
-//         item
-//           ImageList = ImageList1
-//         end>
-//       OnDrawCheckMark = KelvMenu1DrawCheckMark
+//       OnClick = Label1Click
+//     end
+//     object MainMenu1: TMainMenu
+//       object File1: TMenuItem
+//         Caption = '&File'
+//       end
 //     end
 //   end
+//
+// A collection property is written as a list of items: Name = < item ... end >.
 //
 // Reading creates every nested object by class name (see RegisterClass) with
 // the root as its owner, hands it its enclosing object (SetParentComponent),
