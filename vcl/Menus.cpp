@@ -420,9 +420,11 @@ void TMenu::Changed(TMenuItem* Source, bool Rebuild) {
   if (destroying(this) || destroying(Owner())) return;
   // A listener may add or remove listeners while it hears; one removed before its turn hears nothing.
   const auto listeners = change_listeners_;
-  for (const auto& [key, listener] : listeners)
-    if (std::ranges::any_of(change_listeners_, [key](const auto& entry) { return entry.first == key; }))
+  for (const auto& [key, listener] : listeners) {
+    const void* const heard = key;
+    if (std::ranges::any_of(change_listeners_, [heard](const auto& entry) { return entry.first == heard; }))
       listener(Source, Rebuild);
+  }
 }
 
 void TMenu::AddChangeListener(const void* Key, TMenuChangeListener Listener) {
