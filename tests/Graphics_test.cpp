@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "vcl/FormText.h"
+#include "vcl/ImgList.h"
 
 namespace {
 
@@ -584,6 +585,25 @@ TEST(BitmapTest, LoadsPalettisedBmpWithExactColours) {
   TPaper paper(4, 2);
   paper.Canvas()->Draw(0, 0, &bitmap);
   EXPECT_EQ(paper.Picture(), (TPicture{"....", "...?"}));
+}
+
+// Under a limit, pictures are refused once they would take more than is left of it.
+TEST(BitmapTest, DecodedPicturesStayWithinTheirLimit) {
+  TBitmap source;
+  Paint(source, {"rb.", "#.r"});  // 3 x 2 pixels, 24 bytes decoded
+  struct TLimitScope {
+    explicit TLimitScope(int64_t Bytes) { LimitDecodedPictures(Bytes); }
+    ~TLimitScope() { LimitDecodedPictures(std::nullopt); }
+  } limit(40);
+  TBitmap loaded;
+  loaded.SetData(source.Data());
+  EXPECT_EQ(PictureOf(loaded), PictureOf(source));
+  EXPECT_THROW(loaded.SetData(source.Data()), EInvalidGraphic) << "16 bytes are left";
+  EXPECT_EQ(PictureOf(loaded), PictureOf(source)) << "a refused picture changes nothing";
+  TOwned<TImageList> list(new TImageList(nullptr));
+  list->SetWidth(3);
+  list->SetHeight(2);
+  EXPECT_THROW(list->SetBitmap(source.Data()), EInvalidGraphic);
 }
 
 TEST(BitmapTest, DataRoundTripsAndRejectsGarbage) {

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QPalette>
 #include <QSet>
@@ -661,6 +662,34 @@ std::vector<uint8_t> TBitmap::Data() const {
   return {bytes.begin(), bytes.end()};
 }
 
+namespace {
+
+std::optional<int64_t>& DecodeBudget() {
+  static std::optional<int64_t> budget;
+  return budget;
+}
+
+}  // namespace
+
+void LimitDecodedPictures(std::optional<int64_t> Bytes) { DecodeBudget() = Bytes; }
+
+QImage DecodePicture(const std::vector<uint8_t>& Data, const char* Format) {
+  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data.data()),
+                                             static_cast<qsizetype>(Data.size()));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, Format);
+  if (std::optional<int64_t>& budget = DecodeBudget()) {
+    // The header tells the size before any pixel is decoded.
+    constexpr int64_t kBytesPerPixel = 4;
+    const QSize size = reader.size();
+    const int64_t needed = int64_t{std::max(size.width(), 0)} * std::max(size.height(), 0) * kBytesPerPixel;
+    if (needed > *budget) throw EInvalidGraphic("The pictures need more memory than this program allows for them");
+    *budget -= needed;
+  }
+  return reader.read();
+}
+
 void TBitmap::SetData(const std::vector<uint8_t>& Value) {
   if (Value.empty()) {
     SetImage(QImage());
@@ -668,8 +697,7 @@ void TBitmap::SetData(const std::vector<uint8_t>& Value) {
   }
   const bool bmp = StartsWith(Value, kBmpSignature);
   const char* format = StartsWith(Value, kPngSignature) ? "PNG" : bmp && HoldsEveryRow(Value) ? "BMP" : nullptr;
-  QImage image;
-  if (format) image.loadFromData(Value.data(), static_cast<int>(std::min<size_t>(Value.size(), INT32_MAX)), format);
+  const QImage image = format ? DecodePicture(Value, format) : QImage();
   if (image.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
   SetImage(LoadedImage(image));
 }

@@ -118,6 +118,15 @@ TColor ColorToRGB(TColor Color);
 std::optional<std::string> ColorToIdent(TColor Color);
 std::optional<TColor> IdentToColor(std::string_view Ident);  // case-insensitive
 
+// From now on, pictures decoded from file data (bitmaps and image lists read
+// from a description) may take at most Bytes of memory, all of them together;
+// a picture beyond that is refused with EInvalidGraphic. For a program that
+// reads descriptions it does not trust; std::nullopt, the start, sets no limit.
+void LimitDecodedPictures(std::optional<int64_t> Bytes);
+// The picture in PNG or BMP file data of the given format, within that limit;
+// a null image when the data holds no such picture.
+QImage DecodePicture(const std::vector<uint8_t>& Data, const char* Format);
+
 // ---------------------------------------------------------------------------
 // Points, sizes and rectangles.
 
@@ -408,7 +417,8 @@ class TBitmap : public TGraphic {
   // The file data of the picture (PNG), empty for an empty bitmap: the
   // published Data property, which a form saves as Bitmap.Data = { ... }.
   std::vector<uint8_t> Data() const;
-  // Loads PNG or BMP file data (palettised BMP included; palette colours are
+  // Loads PNG or BMP file data within the limit of LimitDecodedPictures
+  // (palettised BMP included; palette colours are
   // kept exactly); empty data empties the bitmap. Raises EInvalidGraphic for
   // data that is not a readable picture. A picture with alpha loads as pf32bit,
   // other true-colour pictures as pf24bit, palettised ones as pf8bit (pf1bit).

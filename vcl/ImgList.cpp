@@ -205,9 +205,7 @@ std::vector<uint8_t> TCustomImageList::Bitmap() const {
 void TCustomImageList::SetBitmap(const std::vector<uint8_t>& Value) {
   Clear();
   if (Value.empty()) return;
-  QImage strip;
-  strip.loadFromData(Value.data(), static_cast<int>(std::min<size_t>(Value.size(), std::numeric_limits<int>::max())),
-                     "PNG");
+  const QImage strip = DecodePicture(Value, "PNG");
   if (strip.isNull() || !HasSize() || strip.height() != height_ || strip.width() % width_ != 0)
     throw EInvalidGraphic(Format("Image list data is not a PNG strip of %d x %d pictures",
                                  {std::to_string(width_), std::to_string(height_)}));

@@ -56,6 +56,9 @@ constexpr int64_t kMaxPictureSide = 16384;
 constexpr int64_t kMaxPicturePixels = 16 * 1024 * 1024;
 // Form descriptions are text; anything larger is not one this program renders.
 constexpr qint64 kMaxFormBytes = 64 * 1024 * 1024;
+// The pictures of a description, decoded, may take this much memory together:
+// a few kilobytes of compressed data can stand for a picture of gigabytes.
+constexpr int64_t kMaxPictureBytes = 256 * 1024 * 1024;
 
 constexpr const char* kUsage = "usage: kelvmenu-preview FORM --menu MENU [--item ITEM] [--select ITEM] --out FILE.png";
 
@@ -293,6 +296,7 @@ int main(int argc, char** argv) {
   // (-platform, -reverse, ...) out of the command line.
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
+  LimitDecodedPictures(kMaxPictureBytes);
   try {
     Render(ParseArguments(std::vector<std::string>(argv + 1, argv + argc)));
     return 0;
