@@ -545,18 +545,21 @@ constexpr std::string_view kBmpSignature{"BM"};
 bool HoldsEveryRow(const std::vector<uint8_t>& bmp) {
   const auto u16 = [&bmp](size_t at) -> uint32_t { return at + 2 <= bmp.size() ? bmp[at] | bmp[at + 1] << 8 : 0; };
   const auto u32 = [&u16](size_t at) { return u16(at) | u16(at + 2) << 16; };
-  constexpr size_t kPixelsAt = 10, kInfoAt = 14;
+  // Byte offsets in the file: its header, then the old 12-byte or the 40-byte (or longer) picture header.
+  constexpr size_t kPixelsAt = 10, kInfoAt = 14, kWidthAt = 18;
+  constexpr size_t kCoreHeightAt = 20, kCoreBitsAt = 24;
+  constexpr size_t kHeightAt = 22, kBitsAt = 28, kCompressionAt = 30;
   constexpr uint32_t kCoreInfo = 12, kInfo = 40;
   constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
   const uint32_t info = u32(kInfoAt);
   int64_t width = 0, height = 0, bits = 0;
   if (info == kCoreInfo) {
-    width = u16(18), height = u16(20), bits = u16(24);
+    width = u16(kWidthAt), height = u16(kCoreHeightAt), bits = u16(kCoreBitsAt);
   } else if (info >= kInfo) {
-    const uint32_t compression = u32(30);
+    const uint32_t compression = u32(kCompressionAt);
     // Qt fills what compressed data leaves out itself.
     if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) return true;
-    width = static_cast<int32_t>(u32(18)), height = static_cast<int32_t>(u32(22)), bits = u16(28);
+    width = static_cast<int32_t>(u32(kWidthAt)), height = static_cast<int32_t>(u32(kHeightAt)), bits = u16(kBitsAt);
   } else {
     return true;  // Qt refuses it
   }
@@ -674,6 +677,7 @@ std::optional<int64_t>& DecodeBudget() {
 void LimitDecodedPictures(std::optional<int64_t> Bytes) { DecodeBudget() = Bytes; }
 
 QImage DecodePicture(const std::vector<uint8_t>& Data, const char* Format) {
+  if (std::string_view(Format) == "BMP" && !HoldsEveryRow(Data)) return {};
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data.data()),
                                              static_cast<qsizetype>(Data.size()));
   QBuffer buffer(&bytes);
@@ -695,8 +699,7 @@ void TBitmap::SetData(const std::vector<uint8_t>& Value) {
     SetImage(QImage());
     return;
   }
-  const bool bmp = StartsWith(Value, kBmpSignature);
-  const char* format = StartsWith(Value, kPngSignature) ? "PNG" : bmp && HoldsEveryRow(Value) ? "BMP" : nullptr;
+  const char* format = StartsWith(Value, kPngSignature) ? "PNG" : StartsWith(Value, kBmpSignature) ? "BMP" : nullptr;
   const QImage image = format ? DecodePicture(Value, format) : QImage();
   if (image.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
   SetImage(LoadedImage(image));
