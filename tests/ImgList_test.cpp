@@ -146,8 +146,10 @@ TEST(ImageListTest, DrawingStylesAndTheGreyedRendering) {
       {"transparent ignores the background", clear, dsTransparent, itImage, true, clWhite, clBlue},
       {"focus: 25 % highlight", red, dsFocus, itImage, true, clNone, RGB(193, 9, 26)},
       {"selected: 50 % highlight", red, dsSelected, itImage, true, clNone, RGB(132, 18, 53)},
-      {"greyed: luma 76 at half opacity", red, dsTransparent, itImage, false, clNone, RGB(38, 38, 166)},
-      {"greyed, not highlighted", red, dsSelected, itImage, false, clNone, RGB(38, 38, 166)},
+      {"greyed: opaque luma 76", red, dsTransparent, itImage, false, clNone, RGB(76, 76, 76)},
+      {"greyed, not highlighted", red, dsSelected, itImage, false, clNone, RGB(76, 76, 76)},
+      {"greyed keeps alpha 51", faintRed, dsTransparent, itImage, false, clNone, RGB(15, 15, 219)},
+      {"greyed keeps a clear pixel clear", clear, dsTransparent, itImage, false, clNone, clBlue},
       {"mask of a shown pixel", faintRed, dsTransparent, itMask, true, clNone, clBlack},
       {"mask of a clear pixel", clear, dsTransparent, itMask, true, clNone, clWhite},
   };
@@ -158,6 +160,33 @@ TEST(ImageListTest, DrawingStylesAndTheGreyedRendering) {
     TPaper paper(1, clBlue);
     list.Draw(paper.Canvas(), 0, 0, 0, c.style, c.type, c.enabled);
     EXPECT_EQ(paper.At(0), c.expected) << c.what;
+  }
+}
+
+// A disabled picture loses its colour, never its opacity, so nothing behind it
+// shows through more than through the picture itself: greyed, each pixel draws
+// as its luma (weights 0.299, 0.587, 0.114) at its own alpha would.
+TEST(ImageListTest, GreyedRenderingIsTheLumaOfEachPixelAtItsOwnAlpha) {
+  const auto drawn = [](QRgb dot, bool enabled) {
+    TImageList list(nullptr);
+    MakeDots(list, {dot, qRgba(0, 0, 0, 255)});
+    TPaper paper(1, clBlue);
+    list.Draw(paper.Canvas(), 0, 0, 0, dsTransparent, itImage, enabled);
+    return paper.At(0);
+  };
+  const struct {
+    QRgb dot;
+    int luma;
+  } cases[] = {
+      {qRgba(255, 0, 0, 255), 76},  {qRgba(0, 255, 0, 255), 149},   {qRgba(0, 0, 255, 255), 29},
+      {qRgba(255, 255, 255, 255), 255}, {qRgba(0, 0, 0, 255), 0}, {qRgba(0, 255, 0, 128), 149},
+      {qRgba(255, 0, 0, 1), 76},    {qRgba(90, 200, 30, 0), 147},
+  };
+  for (const auto& c : cases) {
+    const TColor greyed = drawn(c.dot, false);
+    EXPECT_EQ(greyed, drawn(qRgba(c.luma, c.luma, c.luma, qAlpha(c.dot)), true)) << std::hex << c.dot;
+    if (qAlpha(c.dot) == 255) EXPECT_EQ(greyed, RGB(c.luma, c.luma, c.luma)) << std::hex << c.dot;
+    if (qAlpha(c.dot) == 0) EXPECT_EQ(greyed, clBlue) << std::hex << c.dot;
   }
 }
 
