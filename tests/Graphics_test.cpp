@@ -753,6 +753,23 @@ TEST_F(TextTest, WidthOfAVeryLongLineGrowsWithIt) {
       << "pieces add up to the whole, within a pixel a piece";
 }
 
+// What one line costs is bounded: past 65,536 characters (UTF-16 code units)
+// nothing more is measured or drawn, and a letter that carries more accents
+// than that is cut between two of them.
+TEST_F(TextTest, LinesAreShownUpToTheirLimit) {
+  TPaper paper(1, 1);
+  TCanvas& canvas = *paper.Canvas();
+  Prepare(&canvas);
+  const auto accented = [](int marks) {
+    std::string text = "a";
+    for (int i = 0; i < marks; ++i) text += "\u0301";
+    return text;
+  };
+  EXPECT_EQ(canvas.TextWidth(std::string(70000, 'W')), canvas.TextWidth(std::string(65536, 'W')));
+  EXPECT_EQ(canvas.TextWidth(accented(70000)), canvas.TextWidth(accented(65535)));
+  EXPECT_EQ(canvas.TextWidth("x" + accented(70000)), canvas.TextWidth("x")) << "only whole characters within the limit";
+}
+
 TEST_F(TextTest, AlignmentAndReadingOrder) {
   const int right = 50;
   // Right-aligned text ends at the rectangle's right edge.

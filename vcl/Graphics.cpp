@@ -1013,6 +1013,9 @@ constexpr size_t kMaxCachedFonts = 32;
 constexpr size_t kMaxCachedLines = 256;
 // Longer lines are laid out every time, so that the cache stays small whatever the text.
 constexpr qsizetype kMaxCachedLineLength = 128;
+// What one line of text may cost: characters beyond this many (UTF-16 code
+// units) are neither measured nor drawn. No menu caption comes near it.
+constexpr qsizetype kMaxShownLineLength = 65536;
 
 // A map of bounded size: the least recently used entry goes when a new one
 // would exceed the capacity.
@@ -1199,28 +1202,49 @@ QStringList SplitLines(const QString& text) {
   return lines;
 }
 
+// Where text is cut at End inside a character (a grapheme cluster) too long
+// to keep whole: between two code points, never inside a surrogate pair.
+qsizetype CutInsideCharacter(const QString& text, qsizetype end) {
+  return text[end].isLowSurrogate() && text[end - 1].isHighSurrogate() ? end - 1 : end;
+}
+
 // Qt keeps an advance in 26.6 fixed point, which wraps beyond about 33 million
 // pixels: a long line is measured in pieces that cannot reach that even in the
 // largest font, cut between characters as the reader sees them, and the sum
-// saturates.
+// saturates. The character boundaries are walked once, forwards, so that the
+// cost grows with the line's length even when one character is longer than a
+// piece (a letter with thousands of accents); such a character is cut.
 int Advance(const QFontMetrics& metrics, const QString& text) {
   constexpr qsizetype kPiece = 256;
   if (text.size() <= kPiece) return metrics.horizontalAdvance(text);
   QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  qsizetype boundary = characters.toNextBoundary();
+  qsizetype fits = 0;  // the furthest boundary within a piece of start
   int64_t width = 0;
   for (qsizetype start = 0; start < text.size();) {
-    qsizetype end = std::min(start + kPiece, text.size());
-    characters.setPosition(end);
-    if (!characters.isAtBoundary()) end = std::max(characters.toPreviousBoundary(), start + 1);
+    for (; boundary != -1 && boundary - start <= kPiece; boundary = characters.toNextBoundary()) fits = boundary;
+    const qsizetype end = fits > start ? fits : CutInsideCharacter(text, start + kPiece);
     width += metrics.horizontalAdvance(text.mid(start, end - start));
     start = end;
   }
   return static_cast<int>(std::min<int64_t>(width, std::numeric_limits<int>::max()));
 }
 
+// A line is shown (measured and drawn) up to its last whole character within
+// kMaxShownLineLength; a longer first character is cut between code points.
+QString ShownPart(const QString& text) {
+  if (text.size() <= kMaxShownLineLength) return text;
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  characters.setPosition(kMaxShownLineLength);
+  qsizetype end = characters.isAtBoundary() ? kMaxShownLineLength : characters.toPreviousBoundary();
+  if (end <= 0) end = CutInsideCharacter(text, kMaxShownLineLength);
+  return text.left(end);
+}
+
 TLaidOutLine MeasuredLine(const TTextFont& font, const QString& text, unsigned use) {
   TLaidOutLine line;
   line.Shown = (use & luAccessKeys) ? WithAccessKeys(text) : TShownLine{text, {}};
+  line.Shown.Text = ShownPart(line.Shown.Text);
   line.Width = Advance(font.Metrics, line.Shown.Text);
   return line;
 }
