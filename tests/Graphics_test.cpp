@@ -753,7 +753,7 @@ TEST_F(TextTest, WidthOfAVeryLongLineGrowsWithIt) {
       << "pieces add up to the whole, within a pixel a piece";
 }
 
-// What one line costs is bounded: past 65,536 characters (UTF-16 code units)
+// What one line costs is bounded: past 32,768 characters (UTF-16 code units)
 // nothing more is measured or drawn, and a letter that carries more accents
 // than that is cut between two of them.
 TEST_F(TextTest, LinesAreShownUpToTheirLimit) {
@@ -765,9 +765,9 @@ TEST_F(TextTest, LinesAreShownUpToTheirLimit) {
     for (int i = 0; i < marks; ++i) text += "\u0301";
     return text;
   };
-  EXPECT_EQ(canvas.TextWidth(std::string(70000, 'W')), canvas.TextWidth(std::string(65536, 'W')));
-  EXPECT_EQ(canvas.TextWidth(accented(70000)), canvas.TextWidth(accented(65535)));
-  EXPECT_EQ(canvas.TextWidth("x" + accented(70000)), canvas.TextWidth("x")) << "only whole characters within the limit";
+  EXPECT_EQ(canvas.TextWidth(std::string(40000, 'W')), canvas.TextWidth(std::string(32768, 'W')));
+  EXPECT_EQ(canvas.TextWidth(accented(40000)), canvas.TextWidth(accented(32767)));
+  EXPECT_EQ(canvas.TextWidth("x" + accented(40000)), canvas.TextWidth("x")) << "only whole characters within the limit";
 }
 
 TEST_F(TextTest, AlignmentAndReadingOrder) {

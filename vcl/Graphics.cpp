@@ -1015,7 +1015,7 @@ constexpr size_t kMaxCachedLines = 256;
 constexpr qsizetype kMaxCachedLineLength = 128;
 // What one line of text may cost: characters beyond this many (UTF-16 code
 // units) are neither measured nor drawn. No menu caption comes near it.
-constexpr qsizetype kMaxShownLineLength = 65536;
+constexpr qsizetype kMaxShownLineLength = 32768;
 
 // A map of bounded size: the least recently used entry goes when a new one
 // would exceed the capacity.
