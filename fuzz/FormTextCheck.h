@@ -103,7 +103,13 @@ inline void RegisterReadableClasses() {
   (void)registered;
 }
 
-inline int LineCount(std::string_view Text) { return 1 + static_cast<int>(std::count(Text.begin(), Text.end(), '\n')); }
+// Lines as the reader counts them: a carriage return, a line feed or the pair of them ends one.
+inline int LineCount(std::string_view Text) {
+  int lines = 1;
+  for (size_t i = 0; i < Text.size(); ++i)
+    if (Text[i] == '\n' || (Text[i] == '\r' && (i + 1 == Text.size() || Text[i + 1] != '\n'))) ++lines;
+  return lines;
+}
 
 // Empty when Message is "Line <n>: ..." with n a line of a text of Lines lines.
 inline std::string CheckReadErrorMessage(const std::string& Message, int Lines) {

@@ -374,6 +374,17 @@ std::string Siblings(int count) {
   return text + "end\n";
 }
 
+std::string Items(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "item end\n";
+  return text;
+}
+
+TEST(FormText, ByteOrderMarkIsSkipped) {
+  TOwned<TComponent> root(CreateComponentFromText("\xEF\xBB\xBFobject Form1: TTestForm\r  Caption = 'x'\rend", nullptr));
+  EXPECT_EQ(As<TTestForm>(root.get())->Caption(), "x");
+}
+
 TEST(FormText, BadTextNamesTheLineAndLeavesNothingBehind) {
   const std::string head = "object Form1: TTestForm\n  object Panel: TTestWidget\n";
   struct {
@@ -425,6 +436,15 @@ TEST(FormText, BadTextNamesTheLineAndLeavesNothingBehind) {
       {head, "Line 3: expected a property name or 'end' but found end of text"},
       {Nested(200), "Line 201: objects nested deeper than 200 levels"},
       {Siblings(10001), "Line 10002: more than 10000 objects in one description"},
+      {head + "Links = <\n" + Items(10000) + ">\nend end", "Line 10003: more than 10000 objects in one description"},
+      {head + "Font.Style = [tyBold,]\nend end", "Line 3: expected a set element after ',' but found ']'"},
+      {head + "end\nobject form1: TTestWidget\nend end", "Line 4: A component named form1 already exists"},
+      // A carriage return, a line feed or the pair of them ends one line.
+      {"object Form1: TTestForm\r  object Panel: TTestWidget\r  Caption 'x'\rend end", "Line 3: expected '='"},
+      {"object Form1: TTestForm\r\n\r\n\rCaption 'x'\nend", "Line 4: expected '='"},
+      {head + "Data = {\r00\rABC}\rend end", "Line 5: odd number of hex digits in binary data"},
+      {std::string("\xFF\xFEo\0b\0", 6), "Line 1: the description is UTF-16 text; a form description must be UTF-8 text"},
+      {std::string("o\0b\0j\0", 6), "Line 1: the description is UTF-16 text"},
   };
   for (const auto& c : cases) {
     try {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -539,17 +540,19 @@ TEST(BitmapTest, SizeChangesKeepPixelsAndEmptiness) {
   EXPECT_TRUE(copy.Empty());
 }
 
-// A 4 x 2 bitmap of 8 bits per pixel: palette entry 1 (254, 0, 254) everywhere but one pixel of entry 2.
-std::vector<uint8_t> PalettisedBmp() {
-  constexpr int kPalette = 256, kHeaders = 14 + 40;
+// A 4 x 2 bitmap of 8 bits per pixel with the given palette (each entry red,
+// green, blue from the high byte) and pixels, bottom row first.
+std::vector<uint8_t> EightBitBmp(const std::vector<uint32_t>& Palette, const std::vector<uint8_t>& Pixels) {
+  constexpr int kHeaders = 14 + 40;
   std::vector<uint8_t> data;
   const auto put = [&](uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) data.push_back(static_cast<uint8_t>(value >> (8 * i)));
   };
-  const uint32_t pixelsAt = kHeaders + kPalette * 4;
+  const auto colors = static_cast<uint32_t>(Palette.size());
+  const uint32_t pixelsAt = kHeaders + colors * 4;
   data.push_back('B');
   data.push_back('M');
-  put(pixelsAt + 8, 4);
+  put(pixelsAt + static_cast<uint32_t>(Pixels.size()), 4);
   put(0, 4);
   put(pixelsAt, 4);
   put(40, 4);
@@ -561,14 +564,19 @@ std::vector<uint8_t> PalettisedBmp() {
   put(8, 4);
   put(2835, 4);
   put(2835, 4);
-  put(kPalette, 4);
+  put(colors, 4);
   put(0, 4);
-  for (int i = 0; i < kPalette; ++i) {
-    const uint32_t bgr = i == 1 ? 0xFE00FE : i == 2 ? 0xFF4000 : 0;  // red, green, blue from the high byte
-    put(bgr, 4);
-  }
-  for (uint8_t index : {1, 1, 1, 2, 1, 1, 1, 1}) data.push_back(index);  // bottom row first
+  for (uint32_t bgr : Palette) put(bgr, 4);
+  data.insert(data.end(), Pixels.begin(), Pixels.end());
   return data;
+}
+
+// Palette entry 1 (254, 0, 254) everywhere but one pixel of entry 2.
+std::vector<uint8_t> PalettisedBmp() {
+  std::vector<uint32_t> palette(256, 0);
+  palette[1] = 0xFE00FE;
+  palette[2] = 0xFF4000;
+  return EightBitBmp(palette, {1, 1, 1, 2, 1, 1, 1, 1});
 }
 
 TEST(BitmapTest, LoadsPalettisedBmpWithExactColours) {
@@ -604,6 +612,53 @@ TEST(BitmapTest, DecodedPicturesStayWithinTheirLimit) {
   list->SetWidth(3);
   list->SetHeight(2);
   EXPECT_THROW(list->SetBitmap(source.Data()), EInvalidGraphic);
+}
+
+// Pixels that name a colour beyond the palette show black in a BMP, as the
+// platform draws them, and the first colour in a PNG, as Qt's decoder leaves
+// them; loading them puts no warning on standard error.
+TEST(BitmapTest, PixelsBeyondThePaletteHaveAFixedColour) {
+  // A 4 x 2 PNG of 8 bits per pixel, its palette red and blue, its rows 0 2 4 6 and 1 3 5 7.
+  const QByteArray pngData = QByteArray::fromHex(
+      "89504E470D0A1A0A0000000D494844520000000400000002080300000048768D5100000006504C5445FF00000000FF6CA1FD8E"
+      "0000001249444154789C6360606261636064666507000078001DDAD2EF660000000049454E44AE426082");
+  struct {
+    const char* Kind;
+    std::vector<uint8_t> File;
+    TPicture Expected;
+  } const cases[] = {{"PNG", {pngData.begin(), pngData.end()}, {"rrrr", "brrr"}},
+                     {"BMP", EightBitBmp({0xFF0000, 0x0000FF}, {1, 3, 5, 7, 0, 2, 4, 6}), {"r###", "b###"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { messages.append(message); });
+    TBitmap bitmap;
+    bitmap.SetData(c.File);
+    const TPicture picture = PictureOf(bitmap);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(picture, c.Expected);
+    EXPECT_EQ(messages.join('\n').toStdString(), "");
+  }
+}
+
+// Beyond Qt's limit on the memory of one picture, the message says why.
+TEST(BitmapTest, PictureTooLargeForQtIsRefusedAsTooLarge) {
+  std::vector<uint8_t> huge = EightBitBmp({0}, std::vector<uint8_t>(8, 0));
+  constexpr size_t kWidthAt = 18, kHeightAt = 22, kCompressionAt = 30;
+  constexpr uint8_t kRle8 = 1;
+  constexpr uint8_t kTwelveThousand[] = {0xE0, 0x2E, 0, 0};  // 144 million pixels of a byte
+  std::copy(std::begin(kTwelveThousand), std::end(kTwelveThousand), huge.begin() + kWidthAt);
+  std::copy(std::begin(kTwelveThousand), std::end(kTwelveThousand), huge.begin() + kHeightAt);
+  huge[kCompressionAt] = kRle8;  // run-length encoded, so that the file need not hold them all
+  TBitmap bitmap;
+  try {
+    bitmap.SetData(huge);
+    ADD_FAILURE() << "loaded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), "Bitmap image is not valid: 12000 x 12000 pixels is too large a picture");
+  }
 }
 
 TEST(BitmapTest, DataRoundTripsAndRejectsGarbage) {
@@ -696,6 +751,23 @@ TEST_F(TextTest, WidthOfAVeryLongLineGrowsWithIt) {
   canvas.Font()->SetHeight(-11);
   EXPECT_NEAR(canvas.TextWidth(std::string(4000, 'W')), 4 * canvas.TextWidth(std::string(1000, 'W')), 16)
       << "pieces add up to the whole, within a pixel a piece";
+}
+
+// What one line costs is bounded: past 32,768 characters (UTF-16 code units)
+// nothing more is measured or drawn, and a letter that carries more accents
+// than that is cut between two of them.
+TEST_F(TextTest, LinesAreShownUpToTheirLimit) {
+  TPaper paper(1, 1);
+  TCanvas& canvas = *paper.Canvas();
+  Prepare(&canvas);
+  const auto accented = [](int marks) {
+    std::string text = "a";
+    for (int i = 0; i < marks; ++i) text += "\u0301";
+    return text;
+  };
+  EXPECT_EQ(canvas.TextWidth(std::string(40000, 'W')), canvas.TextWidth(std::string(32768, 'W')));
+  EXPECT_EQ(canvas.TextWidth(accented(40000)), canvas.TextWidth(accented(32767)));
+  EXPECT_EQ(canvas.TextWidth("x" + accented(40000)), canvas.TextWidth("x")) << "only whole characters within the limit";
 }
 
 TEST_F(TextTest, AlignmentAndReadingOrder) {

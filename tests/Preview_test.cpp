@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -92,6 +95,17 @@ const char* const kNoPainterForm = R"(object Root: TDataModule
 end
 )";
 
+// A description that is itself a menu, its painter and items inside it.
+const char* const kMenuRootForm = R"(object Popup: TPopupMenu
+  OwnerDraw = True
+  object KelvMenu1: TKelvMenu
+  end
+  object Cut1: TMenuItem
+    Caption = 'Cut'
+  end
+end
+)";
+
 struct TRun {
   int ExitCode = -1;
   std::string Out, Err;
@@ -119,8 +133,10 @@ class PreviewTest : public testing::Test {
     return path;
   }
 
-  static TRun Run(const QStringList& args, const QString& standardOutput = {}) {
+  static TRun Run(const QStringList& args, const QString& standardOutput = {},
+                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     if (!standardOutput.isEmpty()) process.setStandardOutputFile(standardOutput);
     process.start(kProgram, args);
     EXPECT_TRUE(process.waitForFinished(60000));
@@ -260,6 +276,59 @@ TEST_F(PreviewTest, UnwritablePictureOrRectanglesFailWithExitCodeOne) {
     EXPECT_EQ(run.Out, "");
   }
   EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+
+TEST_F(PreviewTest, OutNamingTheFormItselfIsRefused) {
+  const QString link = dir.filePath("link.txt");
+  const QString symlink = dir.filePath("symlink.txt");
+  ASSERT_TRUE(QFile::link(form, symlink));
+  ASSERT_EQ(::link(form.toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
+  for (const QString& target : {form, dir.path() + "/./form.txt", link, symlink}) {
+    SCOPED_TRACE(target.toStdString());
+    const TRun run = Run({form, "--menu", "PopupMenu1", "--out", target});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Err.find("is the form description itself"), std::string::npos) << run.Err;
+    QFile kept(form);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), kForm);
+  }
+}
+
+TEST_F(PreviewTest, MenuMayBeTheRoot) {
+  const TRun run = Run({Write("menu.txt", kMenuRootForm), "--menu", "popup", "--out", out});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(Lines(run.Out).size(), 1u) << run.Out;
+}
+
+// The pictures of the form reader's findings: drawn, each gives the same
+// picture whether new memory is left as it comes or filled with a pattern (which
+// makes the program several times slower), and says nothing on standard error;
+// refused, it names the line.
+TEST_F(PreviewTest, PicturesAreTheSameWhateverMemoryHeld) {
+  const QDir regressions(KELVMENU_SOURCE_DIR "/fuzz/regressions/form_reader");
+  const QStringList inputs = regressions.entryList({"picture_*.txt"}, QDir::Files);
+  ASSERT_FALSE(inputs.isEmpty());
+  for (const QString& input : inputs) {
+    SCOPED_TRACE(input.toStdString());
+    std::vector<QByteArray> pictures;
+    for (const char* filler : {"0", "170"}) {
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert("MALLOC_PERTURB_", filler);
+      QFile::remove(out);
+      const TRun run = Run({regressions.filePath(input), "--menu", "Menu", "--out", out}, {}, environment);
+      if (run.ExitCode != 0) {
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_NE(run.Err.find(": Line "), std::string::npos) << run.Err;
+        break;
+      }
+      EXPECT_EQ(run.Err.find("warning"), std::string::npos) << run.Err;
+      QFile picture(out);
+      ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+      pictures.push_back(picture.readAll());
+    }
+    for (const QByteArray& picture : pictures) EXPECT_EQ(picture, pictures.front());
+  }
 }
 
 }  // namespace

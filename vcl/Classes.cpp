@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 
 // ---------------------------------------------------------------------------
@@ -377,8 +378,10 @@ void TCollection::Assign(TPersistent* Source) {
     while (items_.size() > old) items_.back()->Free();
     throw;
   }
-  const std::vector<TCollectionItem*> replaced(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(old));
-  for (TCollectionItem* item : replaced) item->Free();
+  // The old items move behind the copies and go from the end, each found at once.
+  const size_t copies = items_.size() - old;
+  std::rotate(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(old), items_.end());
+  while (items_.size() > copies) items_.back()->Free();
 }
 
 void TCollection::InsertItem(TCollectionItem* item) {
@@ -386,8 +389,11 @@ void TCollection::InsertItem(TCollectionItem* item) {
   item->collection_ = this;
 }
 
+// Items mostly go from the end (clearing, freeing the collection), so the
+// search starts there: emptying a collection takes time in proportion to its size.
 void TCollection::RemoveItem(TCollectionItem* item) {
-  std::erase(items_, item);
+  const auto found = std::find(items_.rbegin(), items_.rend(), item);
+  if (found != items_.rend()) items_.erase(std::next(found).base());
   item->collection_ = nullptr;
 }
 

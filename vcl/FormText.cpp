@@ -49,10 +49,11 @@ namespace {
 // Objects and collection items nested deeper than this are refused, so that
 // hostile text cannot exhaust the stack.
 constexpr int kMaxNesting = 200;
-// A description of more components than this is refused: every component that
-// joins an owner is announced to all the others, so reading costs the square
-// of their number, and a hostile text could keep a reader busy for hours.
-constexpr size_t kMaxComponents = 10000;
+// A description of more objects (components and collection items) than this is
+// refused: every component that joins an owner is announced to all the others,
+// so reading costs the square of their number, and a hostile text could keep a
+// reader busy for hours; a few bytes make an item, so items count too.
+constexpr size_t kMaxObjects = 10000;
 constexpr int kBytesPerBinaryLine = 32;
 constexpr size_t kStringChunk = 64;
 constexpr uint32_t kMaxCodePoint = 0x10FFFF;
@@ -126,7 +127,10 @@ std::string Describe(const TToken& token) {
 
 class TTextLexer {
  public:
-  explicit TTextLexer(std::string_view text) : text_(text) { Advance(); }
+  explicit TTextLexer(std::string_view text) : text_(text) {
+    SkipByteOrderMark();
+    Advance();
+  }
 
   const TToken& Current() const { return current_; }
   void Advance() { current_ = Lex(); }
@@ -137,6 +141,9 @@ class TTextLexer {
  private:
   bool AtEnd() const { return pos_ >= text_.size(); }
   char Peek(size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
+  void SkipByteOrderMark();
+  bool AtLineEnd() const { return Peek() == '\n' || Peek() == '\r'; }
+  void SkipLineEnd();
   void SkipBlanks();
   TToken Lex();
   TToken LexIdent();
@@ -151,13 +158,31 @@ class TTextLexer {
   TToken current_;
 };
 
+// A UTF-8 text may start with the byte-order mark; UTF-16 text, with its mark
+// or with a zero byte in its first character, is not read as bytes.
+void TTextLexer::SkipByteOrderMark() {
+  constexpr std::string_view kUtf8Mark{"\xEF\xBB\xBF"};
+  constexpr std::string_view kUtf16LittleEndianMark{"\xFF\xFE"}, kUtf16BigEndianMark{"\xFE\xFF"};
+  if (text_.starts_with(kUtf8Mark)) pos_ = kUtf8Mark.size();
+  const bool zeroByteFirst = text_.size() >= 2 && (text_[0] == '\0' || text_[1] == '\0');
+  if (text_.starts_with(kUtf16LittleEndianMark) || text_.starts_with(kUtf16BigEndianMark) || zeroByteFirst)
+    ReadError(line_, "the description is UTF-16 text; a form description must be UTF-8 text");
+}
+
+// A carriage return, a line feed, or the pair of them ends one line.
+void TTextLexer::SkipLineEnd() {
+  if (Peek() == '\r' && Peek(1) == '\n') ++pos_;
+  ++pos_;
+  ++line_;
+}
+
 void TTextLexer::SkipBlanks() {
   while (!AtEnd()) {
-    const char c = text_[pos_];
-    if (c == '\n')
-      ++line_;
-    else if (c != ' ' && c != '\t' && c != '\r')
-      return;
+    if (AtLineEnd()) {
+      SkipLineEnd();
+      continue;
+    }
+    if (Peek() != ' ' && Peek() != '\t') return;
     ++pos_;
   }
 }
@@ -221,7 +246,7 @@ TToken TTextLexer::LexString() {
 void TTextLexer::LexQuoted(std::string& value) {
   ++pos_;
   for (;;) {
-    if (AtEnd() || Peek() == '\n' || Peek() == '\r') ReadError(line_, "unterminated string");
+    if (AtEnd() || AtLineEnd()) ReadError(line_, "unterminated string");
     const char c = text_[pos_++];
     if (c != '\'') {
       value += c;
@@ -256,10 +281,13 @@ std::vector<uint8_t> TTextLexer::ReadBinary() {
   int high = -1;
   for (;;) {
     if (AtEnd()) ReadError(line_, "expected '}' but found end of text");
+    if (AtLineEnd()) {
+      SkipLineEnd();
+      continue;
+    }
     const char c = text_[pos_++];
     if (c == '}') break;
-    if (c == '\n') ++line_;
-    if (c == '\n' || c == ' ' || c == '\t' || c == '\r') continue;
+    if (c == ' ' || c == '\t') continue;
     const int digit = HexDigitValue(c);
     if (digit < 0) ReadError(line_, "bad hex digit " + DescribeChar(c) + " in binary data");
     if (high < 0) {
@@ -277,13 +305,20 @@ std::vector<uint8_t> TTextLexer::ReadBinary() {
 // ---------------------------------------------------------------------------
 // The reader.
 
+// One reading of a collection's items: its Nth since reading began. Reading
+// it again replaces (frees) the items the earlier readings made.
+struct TCollectionRead {
+  const TCollection* Collection;
+  unsigned Reading;
+};
+
 // A component reference waiting for the whole text to be read.
 struct TFixup {
   TObject* Instance;
   const TPropInfo* Prop;
   std::string Name;
   int Line;
-  std::vector<const TCollection*> Within;  // the collections whose items hold Instance
+  std::vector<TCollectionRead> Within;  // the readings of the collections whose items hold Instance
 };
 
 class TFormReader {
@@ -328,6 +363,8 @@ class TFormReader {
   THeader ReadHeader();
   const TClassInfo& ComponentClass(const THeader& header) const;
   void Track(TComponent* component, int line);
+  void CountObject(int line);
+  bool IsStale(const TFixup& fixup) const;
   void ReadRootBody(TComponent* root, const THeader& header);
   void ReadBody(TComponent* component, int depth);
   void ReadChild(TComponent* parent, int depth);
@@ -350,7 +387,9 @@ class TFormReader {
   std::vector<TComponent*> created_;  // in description order
   std::unordered_map<const TComponent*, int> header_lines_;
   std::vector<TFixup> fixups_;
-  std::vector<const TCollection*> within_;
+  std::vector<TCollectionRead> within_;
+  std::unordered_map<const TCollection*, unsigned> readings_;  // of each collection read so far
+  size_t items_ = 0;  // collection items read so far
 };
 
 void TFormReader::ExpectSymbol(char c) {
@@ -391,6 +430,11 @@ const TClassInfo& TFormReader::ComponentClass(const THeader& header) const {
   if (!info) ReadError(header.Line, "unknown class '" + header.ClassName + "'");
   if (!info->NewComponent) ReadError(header.Line, "class '" + header.ClassName + "' is not a component that can be created");
   return *info;
+}
+
+void TFormReader::CountObject(int line) {
+  if (created_.size() + items_ >= kMaxObjects)
+    ReadError(line, "more than " + std::to_string(kMaxObjects) + " objects in one description");
 }
 
 void TFormReader::Track(TComponent* component, int line) {
@@ -443,8 +487,10 @@ void TFormReader::ReadBody(TComponent* component, int depth) {
 void TFormReader::ReadChild(TComponent* parent, int depth) {
   const THeader header = ReadHeader();
   if (depth >= kMaxNesting) ReadError(header.Line, "objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
-  if (created_.size() >= kMaxComponents)
-    ReadError(header.Line, "more than " + std::to_string(kMaxComponents) + " objects in one description");
+  CountObject(header.Line);
+  // The root is not among the components it owns, yet references find it by name too.
+  if (!header.Name.empty() && SameText(header.Name, root_->Name()))
+    ReadError(header.Line, Format(SDuplicateName, {header.Name}));
   const TClassInfo& info = ComponentClass(header);
   TComponent* child = nullptr;
   Guarded(header.Line, [&] { child = info.NewComponent(root_); });
@@ -568,7 +614,7 @@ int64_t TFormReader::ReadSet(const TPropInfo& prop) {
   for (bool first = true; !IsSymbol(']'); first = false) {
     if (!first) ExpectSymbol(',');
     const int line = Current().Line;
-    const std::string name = ExpectIdent("a set element or ']'");
+    const std::string name = ExpectIdent(first ? "a set element or ']'" : "a set element after ','");
     const int ordinal = prop.Enum ? prop.Enum->Ordinal(name) : -1;
     if (ordinal < 0 || ordinal >= kMaxSetElements)
       ReadError(line, "unknown value '" + name + "' of property '" + prop.Name + "'");
@@ -605,16 +651,15 @@ void TFormReader::ReadCollection(TObject& instance, const TPropInfo& prop, int l
   ExpectSymbol('<');
   auto* collection = dynamic_cast<TCollection*>(prop.GetObject ? prop.GetObject(instance) : nullptr);
   if (!collection) ReadError(line, "property '" + prop.Name + "' holds no collection");
-  // References waiting in items that are about to go would point to freed items.
-  std::erase_if(fixups_, [&](const TFixup& f) {
-    return std::find(f.Within.begin(), f.Within.end(), collection) != f.Within.end();
-  });
+  // References waiting in the items about to go are dropped with them (IsStale).
   Guarded(line, [&] { collection->Clear(); });
-  within_.push_back(collection);
+  within_.push_back({collection, ++readings_[collection]});
   while (!IsSymbol('>')) {
     const int itemLine = Current().Line;
     ExpectKeyword("item");
     if (depth >= kMaxNesting) ReadError(itemLine, "items nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    CountObject(itemLine);
+    ++items_;
     TCollectionItem* item = nullptr;
     Guarded(itemLine, [&] { item = collection->Add(); });
     while (!IsKeyword("end")) ReadProperty(*item, depth + 1);
@@ -637,8 +682,15 @@ TComponent* TFormReader::FindByName(std::string_view name) const {
   return !name.empty() && SameText(root_->Name(), name) ? root_ : nullptr;
 }
 
+// A reference waiting in an item that a later reading of its collection has freed.
+bool TFormReader::IsStale(const TFixup& fixup) const {
+  return std::ranges::any_of(fixup.Within,
+                             [&](const TCollectionRead& read) { return readings_.at(read.Collection) != read.Reading; });
+}
+
 void TFormReader::ResolveReferences() {
   for (const TFixup& fixup : fixups_) {
+    if (IsStale(fixup)) continue;
     TComponent* target = FindByName(fixup.Name);
     if (!target) ReadError(fixup.Line, "unknown component '" + fixup.Name + "'");
     const TClassInfo* required = fixup.Prop->RefClass;

@@ -25,7 +25,9 @@
 // the root's published methods by name, and then calls Loaded on every read
 // component, the root last. Bad text raises EReadError ("Line 12: expected '='
 // but found 'Caption'") and leaves no component of the read behind. Objects may
-// nest 200 levels deep, and a description holds at most 10,000 objects.
+// nest 200 levels deep, and a description holds at most 10,000 objects
+// (components and collection items). The text is UTF-8, a byte-order mark
+// skipped; a carriage return, a line feed or the pair of them ends a line.
 
 #include <cstdint>
 #include <functional>

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "vcl/BmpFile.h"
 #include "vcl/FormText.h"
 #include "vcl/Raster.h"
 
@@ -539,35 +540,6 @@ constexpr int kScreenDotsPerMeter = 3780;  // kScreenPixelsPerInch in dots per m
 constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 constexpr std::string_view kBmpSignature{"BM"};
 
-// Whether a BMP file holds every row it promises. Qt reads the rows of an
-// uncompressed BMP without looking at the file's length: the rows a short file
-// lacks would keep whatever memory the picture was given, and be saved with it.
-bool HoldsEveryRow(const std::vector<uint8_t>& bmp) {
-  const auto u16 = [&bmp](size_t at) -> uint32_t { return at + 2 <= bmp.size() ? bmp[at] | bmp[at + 1] << 8 : 0; };
-  const auto u32 = [&u16](size_t at) { return u16(at) | u16(at + 2) << 16; };
-  // Byte offsets in the file: its header, then the old 12-byte or the 40-byte (or longer) picture header.
-  constexpr size_t kPixelsAt = 10, kInfoAt = 14, kWidthAt = 18;
-  constexpr size_t kCoreHeightAt = 20, kCoreBitsAt = 24;
-  constexpr size_t kHeightAt = 22, kBitsAt = 28, kCompressionAt = 30;
-  constexpr uint32_t kCoreInfo = 12, kInfo = 40;
-  constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
-  const uint32_t info = u32(kInfoAt);
-  int64_t width = 0, height = 0, bits = 0;
-  if (info == kCoreInfo) {
-    width = u16(kWidthAt), height = u16(kCoreHeightAt), bits = u16(kCoreBitsAt);
-  } else if (info >= kInfo) {
-    const uint32_t compression = u32(kCompressionAt);
-    // Qt fills what compressed data leaves out itself.
-    if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) return true;
-    width = static_cast<int32_t>(u32(kWidthAt)), height = static_cast<int32_t>(u32(kHeightAt)), bits = u16(kBitsAt);
-  } else {
-    return true;  // Qt refuses it
-  }
-  const int64_t stride = (std::abs(width) * bits + 31) / 32 * 4;
-  const int64_t rowBytes = static_cast<int64_t>(bmp.size()) - u32(kPixelsAt);
-  return rowBytes >= 0 && (stride == 0 || std::abs(height) <= rowBytes / stride);
-}
-
 // A loaded picture in the format its pixels ask for: alpha 32-bit, palettes kept, other colour 24-bit.
 QImage LoadedImage(QImage image) {
   switch (image.format()) {
@@ -672,26 +644,94 @@ std::optional<int64_t>& DecodeBudget() {
   return budget;
 }
 
+// Refuses a picture larger than Qt decodes at all, or than the budget left
+// for pictures, saying so; what the budget allows is taken from it.
+void CheckDecodable(QImageReader& reader) {
+  const QSize size = reader.size();
+  const int64_t width = std::max(size.width(), 0), height = std::max(size.height(), 0);
+  const int64_t bitsPerPixel = std::max<int64_t>(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel(), 1);
+  const int64_t qtBytes = (width * bitsPerPixel + 31) / 32 * 4 * height;
+  constexpr int64_t kMegabyte = 1024 * 1024;
+  if (qtBytes > int64_t{QImageReader::allocationLimit()} * kMegabyte)
+    throw EInvalidGraphic("Bitmap image is not valid: " + std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels is too large a picture");
+  if (std::optional<int64_t>& budget = DecodeBudget()) {
+    constexpr int64_t kBytesPerPixel = 4;
+    const int64_t needed = width * height * kBytesPerPixel;
+    if (needed > *budget) throw EInvalidGraphic("The pictures need more memory than this program allows for them");
+    *budget -= needed;
+  }
+}
+
+// Qt's image readers report what they find odd in a file (a pixel beyond the
+// palette) as warnings or notes on standard error. A picture read here is judged by
+// what it decodes to, so those warnings are held back while it is read; any
+// other message goes where it went before.
+class TQuietImageReading {
+ public:
+  TQuietImageReading() { Previous() = qInstallMessageHandler(&HoldBack); }
+  ~TQuietImageReading() { qInstallMessageHandler(Previous()); }
+  TQuietImageReading(const TQuietImageReading&) = delete;
+  TQuietImageReading& operator=(const TQuietImageReading&) = delete;
+
+ private:
+  static QtMessageHandler& Previous() {
+    static QtMessageHandler previous = nullptr;
+    return previous;
+  }
+  static void HoldBack(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    constexpr std::string_view kImageReading = "qt.gui.imageio";
+    const bool remark = type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg;
+    if (remark && context.category && context.category == kImageReading) return;
+    Previous()(type, context, message);
+  }
+};
+
+// Pixels that name a colour beyond a picture's palette show black, as the
+// platform's decoders draw them; Qt would warn of each one it reads.
+QImage WithEveryPixelInThePalette(QImage image) {
+  constexpr int kMonoColors = 2;
+  if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) {
+    if (image.colorCount() >= kMonoColors) return image;
+    QList<QRgb> colors = image.colorTable();
+    colors.resize(kMonoColors, qRgb(0, 0, 0));
+    image.setColorTable(colors);
+    return image;
+  }
+  if (image.format() != QImage::Format_Indexed8) return image;
+  int highest = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* row = image.constScanLine(y);
+    highest = std::max<int>(highest, *std::max_element(row, row + image.width()));
+  }
+  if (highest < image.colorCount()) return image;
+  QList<QRgb> colors = image.colorTable();
+  colors.resize(highest + 1, qRgb(0, 0, 0));
+  image.setColorTable(colors);
+  return image;
+}
+
 }  // namespace
 
 void LimitDecodedPictures(std::optional<int64_t> Bytes) { DecodeBudget() = Bytes; }
 
 QImage DecodePicture(const std::vector<uint8_t>& Data, const char* Format) {
-  if (std::string_view(Format) == "BMP" && !HoldsEveryRow(Data)) return {};
+  const bool bmp = std::string_view(Format) == "BMP";
+  if (bmp && !bmpfile::HoldsEveryRow(Data)) return {};
+  // The reader may still speak as it goes.
+  const TQuietImageReading quiet;
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data.data()),
                                              static_cast<qsizetype>(Data.size()));
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, Format);
-  if (std::optional<int64_t>& budget = DecodeBudget()) {
-    // The header tells the size before any pixel is decoded.
-    constexpr int64_t kBytesPerPixel = 4;
-    const QSize size = reader.size();
-    const int64_t needed = int64_t{std::max(size.width(), 0)} * std::max(size.height(), 0) * kBytesPerPixel;
-    if (needed > *budget) throw EInvalidGraphic("The pictures need more memory than this program allows for them");
-    *budget -= needed;
-  }
-  return reader.read();
+  // The header tells the size before any pixel is decoded.
+  CheckDecodable(reader);
+  QImage image = reader.read();
+  // Qt leaves the pixels that runs skip, or never reach, as the memory was.
+  if (bmp && !image.isNull() && bmpfile::IsRunLengthEncoded(Data))
+    image = bmpfile::DecodeRuns(Data, image.width(), image.height(), image.colorTable()).value_or(QImage());
+  return WithEveryPixelInThePalette(image);
 }
 
 void TBitmap::SetData(const std::vector<uint8_t>& Value) {
@@ -973,6 +1013,9 @@ constexpr size_t kMaxCachedFonts = 32;
 constexpr size_t kMaxCachedLines = 256;
 // Longer lines are laid out every time, so that the cache stays small whatever the text.
 constexpr qsizetype kMaxCachedLineLength = 128;
+// What one line of text may cost: characters beyond this many (UTF-16 code
+// units) are neither measured nor drawn. No menu caption comes near it.
+constexpr qsizetype kMaxShownLineLength = 32768;
 
 // A map of bounded size: the least recently used entry goes when a new one
 // would exceed the capacity.
@@ -1159,28 +1202,49 @@ QStringList SplitLines(const QString& text) {
   return lines;
 }
 
+// Where text is cut at End inside a character (a grapheme cluster) too long
+// to keep whole: between two code points, never inside a surrogate pair.
+qsizetype CutInsideCharacter(const QString& text, qsizetype end) {
+  return text[end].isLowSurrogate() && text[end - 1].isHighSurrogate() ? end - 1 : end;
+}
+
 // Qt keeps an advance in 26.6 fixed point, which wraps beyond about 33 million
 // pixels: a long line is measured in pieces that cannot reach that even in the
 // largest font, cut between characters as the reader sees them, and the sum
-// saturates.
+// saturates. The character boundaries are walked once, forwards, so that the
+// cost grows with the line's length even when one character is longer than a
+// piece (a letter with thousands of accents); such a character is cut.
 int Advance(const QFontMetrics& metrics, const QString& text) {
   constexpr qsizetype kPiece = 256;
   if (text.size() <= kPiece) return metrics.horizontalAdvance(text);
   QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  qsizetype boundary = characters.toNextBoundary();
+  qsizetype fits = 0;  // the furthest boundary within a piece of start
   int64_t width = 0;
   for (qsizetype start = 0; start < text.size();) {
-    qsizetype end = std::min(start + kPiece, text.size());
-    characters.setPosition(end);
-    if (!characters.isAtBoundary()) end = std::max(characters.toPreviousBoundary(), start + 1);
+    for (; boundary != -1 && boundary - start <= kPiece; boundary = characters.toNextBoundary()) fits = boundary;
+    const qsizetype end = fits > start ? fits : CutInsideCharacter(text, start + kPiece);
     width += metrics.horizontalAdvance(text.mid(start, end - start));
     start = end;
   }
   return static_cast<int>(std::min<int64_t>(width, std::numeric_limits<int>::max()));
 }
 
+// A line is shown (measured and drawn) up to its last whole character within
+// kMaxShownLineLength; a longer first character is cut between code points.
+QString ShownPart(const QString& text) {
+  if (text.size() <= kMaxShownLineLength) return text;
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  characters.setPosition(kMaxShownLineLength);
+  qsizetype end = characters.isAtBoundary() ? kMaxShownLineLength : characters.toPreviousBoundary();
+  if (end <= 0) end = CutInsideCharacter(text, kMaxShownLineLength);
+  return text.left(end);
+}
+
 TLaidOutLine MeasuredLine(const TTextFont& font, const QString& text, unsigned use) {
   TLaidOutLine line;
   line.Shown = (use & luAccessKeys) ? WithAccessKeys(text) : TShownLine{text, {}};
+  line.Shown.Text = ShownPart(line.Shown.Text);
   line.Width = Advance(font.Metrics, line.Shown.Text);
   return line;
 }

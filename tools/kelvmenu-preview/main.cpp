@@ -20,7 +20,8 @@
 // every measure and every draw call; the picture starts filled with the system
 // menu colour (clMenu, as ColorToRGB gives it).
 //
-// Exit codes: 0 done; 2 a missing or bad argument, a form that does not load,
+// Exit codes: 0 done; 2 a missing or bad argument (--out naming the form
+// description among them), a form that does not load,
 // an unknown menu or item, or a menu that cannot be shown; 1 the picture (or
 // the item lines) could not be written, or --out names a pipe or a device. Only
 // on success is the output file written.
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <stdexcept>
@@ -102,6 +104,10 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
   if (!formSeen) throw EBadInput("no form description given");
   if (options.Menu.empty()) throw EBadInput("--menu is missing");
   if (options.Out.empty()) throw EBadInput("--out is missing");
+  // The same file under another name, or through a link, counts too.
+  std::error_code unused;
+  if (std::filesystem::equivalent(options.Form, options.Out, unused))
+    throw EBadInput("--out " + options.Out + " is the form description itself");
   return options;
 }
 
@@ -144,9 +150,11 @@ T* FirstOwned(TComponent& Root) {
   return nullptr;
 }
 
+// The root itself, or a component it owns; a description may be one menu.
 template <class T>
-T* OwnedByName(TComponent& Root, const std::string& Name, const char* What) {
-  auto* component = dynamic_cast<T*>(Root.FindComponent(Name));
+T* NamedInForm(TComponent& Root, const std::string& Name, const char* What) {
+  TComponent* named = SameText(Root.Name(), Name) ? &Root : Root.FindComponent(Name);
+  auto* component = dynamic_cast<T*>(named);
   if (!component) throw EBadInput("the form has no " + std::string(What) + " named " + Name);
   return component;
 }
@@ -155,7 +163,7 @@ T* OwnedByName(TComponent& Root, const std::string& Name, const char* What) {
 std::vector<TMenuItem*> ShownItems(TComponent& Root, TMenu& Menu, const std::string& ItemName) {
   TMenuItem* parent = Menu.Items();
   if (!ItemName.empty()) {
-    parent = OwnedByName<TMenuItem>(Root, ItemName, "menu item");
+    parent = NamedInForm<TMenuItem>(Root, ItemName, "menu item");
     if (parent->GetParentMenu() != &Menu) throw EBadInput("item " + ItemName + " is not in menu " + Menu.Name());
     if (parent->Count() == 0) throw EBadInput("item " + ItemName + " opens no drop-down");
   }
@@ -263,13 +271,13 @@ void Render(const TOptions& Options) {
   TOwned<TComponent> root = LoadForm(Options.Form);
   TKelvMenu* painter = FirstOwned<TKelvMenu>(*root);
   if (!painter) throw EBadInput(Options.Form + " holds no TKelvMenu to paint the menu with");
-  TMenu* menu = OwnedByName<TMenu>(*root, Options.Menu, "menu");
+  TMenu* menu = NamedInForm<TMenu>(*root, Options.Menu, "menu");
   if (!menu->OwnerDraw())
     throw EBadInput("menu " + Options.Menu + " is not owner-drawn, so the menu painter does not paint it");
   const std::vector<TMenuItem*> items = ShownItems(*root, *menu, Options.Item);
   TMenuItem* selected = nullptr;
   if (!Options.Select.empty()) {
-    selected = OwnedByName<TMenuItem>(*root, Options.Select, "menu item");
+    selected = NamedInForm<TMenuItem>(*root, Options.Select, "menu item");
     if (std::find(items.begin(), items.end(), selected) == items.end())
       throw EBadInput("item " + Options.Select + " is not among the items shown");
   }
