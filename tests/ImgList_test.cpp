@@ -161,6 +161,46 @@ TEST(ImageListTest, DrawingStylesAndTheGreyedRendering) {
   }
 }
 
+// A picture with every alpha value (down the rows) drawn over every kind of
+// canvas: each byte must be (s a + t (255 - a)) / 255 rounded to nearest, the
+// alpha byte of a canvas with alpha growing as if s were 255. Alpha 0 and 255,
+// which most pictures are made of, included; whatever a drawing style or the
+// greyed rendering makes of a picture is blended so.
+TEST(ImageListTest, DrawBlendsEveryAlphaRoundedToNearestOnEveryCanvas) {
+  constexpr int kSize = 256;
+  const auto source = [](int x, int y) { return qRgba(x, 255 - x, (x * 7) & 0xFF, y); };
+  const auto target = [](int x, int y) { return qRgba((x + 3 * y) & 0xFF, (5 * x + y) & 0xFF, 255 - y, (x ^ y) & 0xFF); };
+  const auto blend = [](int s, int t, int a) { return (s * a + t * (255 - a) + 127) / 255; };
+  TImageList list(nullptr);
+  list.SetWidth(kSize);
+  list.SetHeight(kSize);
+  TBitmap strip;
+  strip.SetPixelFormat(pf32bit);
+  strip.SetSize(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) reinterpret_cast<QRgb*>(strip.ScanLine(y))[x] = source(x, y);
+  list.Add(&strip, nullptr);
+
+  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_BGR888, QImage::Format_ARGB32}) {
+    SCOPED_TRACE(format);
+    QImage before(kSize, kSize, QImage::Format_ARGB32);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) before.setPixel(x, y, target(x, y));
+    TBitmap canvas;
+    canvas.SetImage(before.convertToFormat(format));
+    const QImage start = canvas.Image();
+    list.Draw(canvas.Canvas(), 0, 0, 0, dsTransparent, itImage, true);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const QRgb s = source(x, y), t = start.pixel(x, y), drawn = canvas.Image().pixel(x, y);
+        const int a = qAlpha(s);
+        const QRgb expected = qRgba(blend(qRed(s), qRed(t), a), blend(qGreen(s), qGreen(t), a),
+                                    blend(qBlue(s), qBlue(t), a), blend(255, qAlpha(t), a));
+        ASSERT_EQ(drawn, expected) << "pixel " << x << "," << y;
+      }
+  }
+}
+
 TEST(ImageListTest, ShortDrawUsesTheListsOwnStyle) {
   TImageList list(nullptr);
   MakeDots(list, {qRgba(255, 0, 0, 255)});
