@@ -23,7 +23,7 @@ namespace {
 constexpr int kCaptionGap = 6;
 // The shortcut text ends (starts, right to left) this far from the item's trailing edge.
 constexpr int kShortCutMargin = 13;
-// Right to left, the separator line is meant to start this far beyond the item's left edge.
+// Right to left, the separator line starts this far left of the item's left edge.
 constexpr int kSeparatorOverhang = 12;
 // The check glyph's top row lies this far above the item's middle row.
 constexpr int kCheckGlyphRise = 3;
@@ -209,17 +209,16 @@ void TItemPainter::DrawCheckFrame() {
 // The line lies on the text rectangle's middle row, each edge halved on its
 // own. Right to left it is meant to start beyond the item's left edge; the line
 // is kept to the item's own pixels so that it never paints over a neighbour.
+// The line runs from the text rectangle's leading edge up to, not including,
+// its right edge; right to left it starts 12 pixels further left, before the
+// item. Where it lands outside the canvas is the canvas's to clip, and a text
+// rectangle narrower than nothing strokes leftward, as LineTo does.
 void TItemPainter::DrawSeparator() {
   canvas_.Pen()->SetColor(menu_.LineColor());
   const TRect text = TextRect();
   const int y = text.Top / 2 + text.Bottom / 2;
-  if (y < r_.Top || y >= r_.Bottom) return;
-  const int64_t start = rtl_ ? int64_t{text.Left} - kSeparatorOverhang : text.Left;
-  const int left = Saturate32(std::max<int64_t>(start, r_.Left));
-  const int right = std::min(text.Right, r_.Right);
-  if (left >= right) return;
-  canvas_.MoveTo(left, y);
-  canvas_.LineTo(right, y);
+  canvas_.MoveTo(rtl_ ? Saturate32(int64_t{text.Left} - kSeparatorOverhang) : text.Left, y);
+  canvas_.LineTo(text.Right, y);
 }
 
 // The caption's lines are centred as a block in the item; the shortcut is

@@ -146,8 +146,10 @@ TEST(ImageListTest, DrawingStylesAndTheGreyedRendering) {
       {"transparent ignores the background", clear, dsTransparent, itImage, true, clWhite, clBlue},
       {"focus: 25 % highlight", red, dsFocus, itImage, true, clNone, RGB(193, 9, 26)},
       {"selected: 50 % highlight", red, dsSelected, itImage, true, clNone, RGB(132, 18, 53)},
-      {"greyed: luma 76 at half opacity", red, dsTransparent, itImage, false, clNone, RGB(38, 38, 166)},
-      {"greyed, not highlighted", red, dsSelected, itImage, false, clNone, RGB(38, 38, 166)},
+      {"greyed: opaque luma 76", red, dsTransparent, itImage, false, clNone, RGB(76, 76, 76)},
+      {"greyed, not highlighted", red, dsSelected, itImage, false, clNone, RGB(76, 76, 76)},
+      {"greyed keeps alpha 51", faintRed, dsTransparent, itImage, false, clNone, RGB(15, 15, 219)},
+      {"greyed keeps a clear pixel clear", clear, dsTransparent, itImage, false, clNone, clBlue},
       {"mask of a shown pixel", faintRed, dsTransparent, itMask, true, clNone, clBlack},
       {"mask of a clear pixel", clear, dsTransparent, itMask, true, clNone, clWhite},
   };
@@ -161,16 +163,19 @@ TEST(ImageListTest, DrawingStylesAndTheGreyedRendering) {
   }
 }
 
-// A picture with every alpha value (down the rows) drawn over every kind of
-// canvas: each byte must be (s a + t (255 - a)) / 255 rounded to nearest, the
-// alpha byte of a canvas with alpha growing as if s were 255. Alpha 0 and 255,
-// which most pictures are made of, included; whatever a drawing style or the
-// greyed rendering makes of a picture is blended so.
+// A picture with every alpha value (down the rows), as it is and greyed, drawn
+// over every kind of canvas: each byte must be (s a + t (255 - a)) / 255
+// rounded to nearest, the alpha byte of a canvas with alpha growing as if s
+// were 255. Alpha 0 and 255, which most pictures are made of, included.
 TEST(ImageListTest, DrawBlendsEveryAlphaRoundedToNearestOnEveryCanvas) {
   constexpr int kSize = 256;
   const auto source = [](int x, int y) { return qRgba(x, 255 - x, (x * 7) & 0xFF, y); };
   const auto target = [](int x, int y) { return qRgba((x + 3 * y) & 0xFF, (5 * x + y) & 0xFF, 255 - y, (x ^ y) & 0xFF); };
   const auto blend = [](int s, int t, int a) { return (s * a + t * (255 - a) + 127) / 255; };
+  const auto greyed = [](QRgb p) {
+    const int luma = (qRed(p) * 299 + qGreen(p) * 587 + qBlue(p) * 114) / 1000;
+    return qRgba(luma, luma, luma, qAlpha(p));
+  };
   TImageList list(nullptr);
   list.SetWidth(kSize);
   list.SetHeight(kSize);
@@ -181,23 +186,52 @@ TEST(ImageListTest, DrawBlendsEveryAlphaRoundedToNearestOnEveryCanvas) {
     for (int x = 0; x < kSize; ++x) reinterpret_cast<QRgb*>(strip.ScanLine(y))[x] = source(x, y);
   list.Add(&strip, nullptr);
 
-  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_BGR888, QImage::Format_ARGB32}) {
-    SCOPED_TRACE(format);
-    QImage before(kSize, kSize, QImage::Format_ARGB32);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) before.setPixel(x, y, target(x, y));
-    TBitmap canvas;
-    canvas.SetImage(before.convertToFormat(format));
-    const QImage start = canvas.Image();
-    list.Draw(canvas.Canvas(), 0, 0, 0, dsTransparent, itImage, true);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        const QRgb s = source(x, y), t = start.pixel(x, y), drawn = canvas.Image().pixel(x, y);
-        const int a = qAlpha(s);
-        const QRgb expected = qRgba(blend(qRed(s), qRed(t), a), blend(qGreen(s), qGreen(t), a),
-                                    blend(qBlue(s), qBlue(t), a), blend(255, qAlpha(t), a));
-        ASSERT_EQ(drawn, expected) << "pixel " << x << "," << y;
-      }
+  for (bool enabled : {true, false})
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_BGR888, QImage::Format_ARGB32}) {
+      SCOPED_TRACE(std::string(enabled ? "as it is" : "greyed") + " on format " + std::to_string(format));
+      QImage before(kSize, kSize, QImage::Format_ARGB32);
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) before.setPixel(x, y, target(x, y));
+      TBitmap canvas;
+      canvas.SetImage(before.convertToFormat(format));
+      const QImage start = canvas.Image();
+      list.Draw(canvas.Canvas(), 0, 0, 0, dsTransparent, itImage, enabled);
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+          const QRgb s = enabled ? source(x, y) : greyed(source(x, y));
+          const QRgb t = start.pixel(x, y), drawn = canvas.Image().pixel(x, y);
+          const int a = qAlpha(s);
+          const QRgb expected = qRgba(blend(qRed(s), qRed(t), a), blend(qGreen(s), qGreen(t), a),
+                                      blend(qBlue(s), qBlue(t), a), blend(255, qAlpha(t), a));
+          ASSERT_EQ(drawn, expected) << "pixel " << x << "," << y;
+        }
+    }
+}
+
+// A disabled picture loses its colour, never its opacity, so nothing behind it
+// shows through more than through the picture itself: greyed, each pixel draws
+// as its luma (weights 0.299, 0.587, 0.114) at its own alpha would.
+TEST(ImageListTest, GreyedRenderingIsTheLumaOfEachPixelAtItsOwnAlpha) {
+  const auto drawn = [](QRgb dot, bool enabled) {
+    TImageList list(nullptr);
+    MakeDots(list, {dot, qRgba(0, 0, 0, 255)});
+    TPaper paper(1, clBlue);
+    list.Draw(paper.Canvas(), 0, 0, 0, dsTransparent, itImage, enabled);
+    return paper.At(0);
+  };
+  const struct {
+    QRgb dot;
+    int luma;
+  } cases[] = {
+      {qRgba(255, 0, 0, 255), 76},  {qRgba(0, 255, 0, 255), 149},   {qRgba(0, 0, 255, 255), 29},
+      {qRgba(255, 255, 255, 255), 255}, {qRgba(0, 0, 0, 255), 0}, {qRgba(0, 255, 0, 128), 149},
+      {qRgba(255, 0, 0, 1), 76},    {qRgba(90, 200, 30, 0), 147},
+  };
+  for (const auto& c : cases) {
+    const TColor greyed = drawn(c.dot, false);
+    EXPECT_EQ(greyed, drawn(qRgba(c.luma, c.luma, c.luma, qAlpha(c.dot)), true)) << std::hex << c.dot;
+    if (qAlpha(c.dot) == 255) EXPECT_EQ(greyed, RGB(c.luma, c.luma, c.luma)) << std::hex << c.dot;
+    if (qAlpha(c.dot) == 0) EXPECT_EQ(greyed, clBlue) << std::hex << c.dot;
   }
 }
 

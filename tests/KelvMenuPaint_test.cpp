@@ -576,27 +576,39 @@ TEST_F(PaintTest, OnDrawCheckMarkGetsTheItemCanvasAndImageCellAfterTheImage) {
 // ---------------------------------------------------------------------------
 // Separator.
 
-TEST_F(PaintTest, SeparatorLineLiesOnTheHalvedEdgesRowAndStaysInsideTheItem) {
+// The line is stroked on a canvas shared with whatever lies beside the item, so
+// the pixels it paints outside the item show.
+TEST_F(PaintTest, SeparatorLineLiesOnTheHalvedEdgesRowAndOverhangsToTheLeftRightToLeft) {
+  auto* mirroredBar = new TMainMenu(owner.get());
+  mirroredBar->SetBiDiMode(bdRightToLeft);
   struct TCase {
     const char* Name;
     bool Mirrored;
+    int CellWidth;  // 0 keeps the list's cell
     TRect Item;
     int Row, First, Last;
   } const cases[] = {
-      {"left to right", false, {20, 4, 120, 14}, 2 + 7, 20 + kCell + 6, 119},
-      {"odd top and bottom: one row above the middle", false, {20, 5, 120, 13}, 2 + 6, 20 + kCell + 6, 119},
-      // Right to left the line would start 12 pixels left of the item: that part is not painted.
-      {"right to left", true, {20, 4, 120, 14}, 9, 20, 120 - kCell - 7},
-      {"right to left, odd edges", true, {20, 5, 120, 13}, 8, 20, 120 - kCell - 7},
+      {"left to right", false, 0, {20, 4, 120, 14}, 2 + 7, 20 + kCell + 6, 119},
+      {"odd top and bottom: one row above the middle", false, 0, {20, 5, 120, 13}, 2 + 6, 20 + kCell + 6, 119},
+      {"right to left: 12 pixels left of the item", true, 0, {20, 4, 120, 14}, 9, 8, 120 - kCell - 7},
+      {"right to left, odd edges", true, 0, {20, 5, 120, 13}, 8, 8, 120 - kCell - 7},
+      // A cell wider than the item: the stroke runs leftward and stops short of T.Right.
+      {"left to right, stroke runs leftward", false, 100, {20, 4, 120, 14}, 9, 121, 126},
+      {"right to left, stroke runs leftward", true, 110, {20, 4, 120, 14}, 9, 5, 8},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
+    if (c.CellWidth) SetCellWidth(c.CellWidth);
     Clear(130, 20);
     Paint(c.Mirrored ? AddMirroredItem("-") : AddItem(popup, "-"), false, c.Item);
     EXPECT_EQ(BoundsOf(kLine), Rect(c.First, c.Row, c.Last + 1, c.Row + 1));
-    for (int x = 0; x < c.Item.Left; ++x) ASSERT_EQ(Pixel(x, c.Row), kUntouched) << x;
     EXPECT_EQ(BoundsOf(kText), TRect{}) << "no caption";
+    menu->SetOnMeasureImageBack({});
   }
+  SCOPED_TRACE("right-to-left menu-bar item: no image column");
+  Clear(130, 20);
+  Paint(AddItem(mirroredBar, "-"), false, {20, 4, 60, 14});
+  EXPECT_EQ(BoundsOf(kLine), Rect(8, 9, 54, 10));
 }
 
 TEST_F(PaintTest, OnlyACaptionOfExactlyOneDashIsASeparator) {

@@ -84,11 +84,13 @@ QImage Highlighted(QImage picture, int quarters) {
   return picture;
 }
 
-// The greyed rendering of a disabled picture: shades of grey at half the opacity.
+// The greyed rendering of a disabled picture: each pixel's luma at the pixel's
+// own alpha, so a greyed picture covers what lies behind it as much as the
+// picture itself does.
 QImage Greyed(QImage picture) {
   ForEachPixel(picture, [](QRgb p) {
     const int grey = (qRed(p) * kRedWeight + qGreen(p) * kGreenWeight + qBlue(p) * kBlueWeight) / kWeightSum;
-    return qRgba(grey, grey, grey, qAlpha(p) / 2);
+    return qRgba(grey, grey, grey, qAlpha(p));
   });
   return picture;
 }

@@ -56,7 +56,7 @@ class TCustomImageList : public TComponent {
 
   // Draws picture Index with its top-left corner at (X, Y) in the list's own
   // DrawingStyle and ImageType; Enabled False draws the list's greyed
-  // rendering (the picture in shades of grey at half its opacity). An index
+  // rendering (the picture in shades of grey, its alpha kept). An index
   // outside the list draws nothing.
   void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true) const;
   void Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle ADrawingStyle, TImageType AImageType,
