@@ -53,12 +53,13 @@ TMaskGrid MaskOf(const TShadowImage& Image, uint8_t Alpha, ImageRow imageRow) {
 
 // A list picture drawn as an image in dsTransparent is blended over the canvas
 // by its alpha a, rounded to nearest. a = 0 leaves the canvas as it was. Any
-// other a changes a red byte s of the picture into one of the probes: on red
-// it gives about (s a + 255 (255 - a)) / 255, on blue s a / 255, and the first
+// other a shows in the red byte of one probe at least: a picture's red byte s
+// gives (s a + 255 (255 - a)) / 255 on red and s a / 255 on blue, the first
 // rounds to 255 only when s a >= 255 a - 127, the second to 0 only when
-// s a < 128, which together ask for a < 1.
+// s a < 128, and both together ask for a < 1.
 std::optional<TMaskGrid> ListSilhouette(const TShadowImage& Image, uint8_t Alpha) {
-  if (Image.List->ImageType() != itImage) return std::nullopt;
+  if (Image.List->ImageType() != itImage || Image.Index < 0 || Image.Index >= Image.List->Count())
+    return std::nullopt;
   const QImage& picture = Image.List->Picture(Image.Index);
   if (picture.format() != QImage::Format_ARGB32) return std::nullopt;
   const TRect& part = Image.Part;

@@ -39,7 +39,7 @@ class TMaskGrid {
 
 // The image whose silhouette is wanted: a graphic, drawn transparently, or
 // else picture Index of List, drawn in dsTransparent in its normal look. Part
-// is the rectangle of its pixels that the shadow needs.
+// is the rectangle of its pixels that the shadow needs, inside the picture.
 struct TShadowImage {
   TGraphic* Graphic = nullptr;
   const TCustomImageList* List = nullptr;
