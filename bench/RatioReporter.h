@@ -1,8 +1,9 @@
 #pragma once
 // Speed goals are ratios against a baseline measured in the same run: a
-// benchmark names its baseline in its label ("vs BM_Copy/24"), and after the
-// usual console table this reporter prints each such benchmark's time per
-// iteration divided by its baseline's.
+// benchmark names its baseline in its label ("vs BM_Copy/24"), or times its
+// baseline itself and reports the ratio as the counter "x_memcpy" (a memcpy of
+// the bytes it writes). After the usual console table this reporter prints one
+// table of these ratios, which scripts/bench.sh gathers from every program.
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -21,14 +22,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
       times_[run.benchmark_name()] = perIteration;
       if (run.report_label.rfind(kPrefix, 0) == 0)
         ratios_.push_back({run.benchmark_name(), run.report_label.substr(kPrefix.size())});
+      if (const auto memcpy = run.counters.find(kMemcpyCounter); memcpy != run.counters.end())
+        memcpy_ratios_.push_back({run.benchmark_name(), memcpy->second.value});
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    if (ratios_.empty()) return;
+    if (ratios_.empty() && memcpy_ratios_.empty()) return;
     std::printf("\n%-48s %-32s %10s\n", "benchmark", "baseline", "ratio");
+    for (const auto& [name, ratio] : memcpy_ratios_)
+      std::printf("%-48s %-32s %10.2f\n", name.c_str(), "memcpy of the same bytes", ratio);
     for (const auto& [name, baseline] : ratios_) {
       const auto found = times_.find(baseline);
       if (found == times_.end() || found->second <= 0) {
@@ -41,8 +46,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   inline static const std::string kPrefix = "vs ";
+  inline static const std::string kMemcpyCounter = "x_memcpy";
   std::map<std::string, double> times_;
   std::vector<std::pair<std::string, std::string>> ratios_;
+  std::vector<std::pair<std::string, double>> memcpy_ratios_;
 };
 
 // The main of a benchmark program that reports ratios, with a headless

@@ -4,15 +4,12 @@
 // the operation writes, in the same run; the counter "x_memcpy" is the
 // operation's time divided by the memcpy's (1.0 = memcpy speed).
 
-#include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "vcl/Graphics.h"
 #include "vcl/ImgList.h"
 
@@ -104,12 +101,4 @@ BENCHMARK(BM_ImageListDraw)->Arg(24)->Arg(512)->UseManualTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+RATIO_BENCHMARK_MAIN()

@@ -1,14 +1,9 @@
 // Measuring a typical drop-down item with an image and a shortcut, against one
 // TextWidth call of the same text in the same run.
 
-#include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-
-#include <cstdio>
-#include <map>
 #include <string>
 
+#include "RatioReporter.h"
 #include "component/KelvMenu3.h"
 #include "vcl/Menus.h"
 
@@ -60,38 +55,10 @@ void BM_MeasureMenuItem(benchmark::State& state) {
     benchmark::DoNotOptimize(width);
     benchmark::DoNotOptimize(height);
   }
+  state.SetLabel("vs BM_TextWidth");
 }
 BENCHMARK(BM_MeasureMenuItem);
 
-// Prints the usual table, then each benchmark's CPU time as a multiple of the baseline's
-// (CPU time, because the machines these run on are shared).
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto baseline = times_.find("BM_TextWidth");
-    if (baseline == times_.end() || baseline->second <= 0) return;
-    for (const auto& [name, time] : times_)
-      std::printf("%-24s %6.2f x BM_TextWidth\n", name.c_str(), time / baseline->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+RATIO_BENCHMARK_MAIN()

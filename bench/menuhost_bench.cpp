@@ -5,7 +5,8 @@
 // The owner-drawn painters are plugged in as a form would: a handler of the
 // form's own (BM_OwnerDrawnDropDown_SimpleHandler: fill, caption, shortcut), or
 // the component attached to the form's menus with its image shadows on
-// (BM_OwnerDrawnDropDown_KelvMenu).
+// (BM_OwnerDrawnDropDown_KelvMenu). BM_KelvMenuOpen against BM_FusionOpen
+// times opening the drop-down until its first frame is painted.
 
 #include <QApplication>
 #include <QImage>
@@ -137,21 +138,52 @@ void BM_OwnerDrawnDropDown_SimpleHandler(benchmark::State& state) {
   state.SetLabel(kBaseline);
 }
 
+// The component attached to the form's menus, its image shadows on.
+void AttachedKelvMenu(TForm& form, TMenuItem&) {
+  auto* kelv = new TKelvMenu(&form);
+  kelv->SetColorScheme(csOrange);
+  kelv->SetShowImageShadow(true);
+  kelv->AttachMenuItems();
+}
+
 void BM_OwnerDrawnDropDown_KelvMenu(benchmark::State& state) {
-  TDropDownForm f(true, [](TForm& form, TMenuItem&) {
-    auto* kelv = new TKelvMenu(&form);
-    kelv->SetColorScheme(csOrange);
-    kelv->SetShowImageShadow(true);
-    kelv->AttachMenuItems();
-  });
+  TDropDownForm f(true, AttachedKelvMenu);
   for (auto _ : state) f.Paint();
   state.SetLabel(kBaseline);
+}
+
+// The time a person waits for the menu: from asking the drop-down to open
+// until its first complete frame is painted, every item measured (the host
+// builds the items anew at each opening) and painted. Closing it again is not
+// timed.
+void OpenUntilPainted(benchmark::State& state, TDropDownForm& f) {
+  for (auto _ : state) {
+    f.dropDown->popup(QPoint(0, 0));
+    f.dropDown->repaint();
+    state.PauseTiming();
+    f.dropDown->hide();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+void BM_FusionOpen(benchmark::State& state) {
+  TDropDownForm f(false);
+  OpenUntilPainted(state, f);
+}
+
+void BM_KelvMenuOpen(benchmark::State& state) {
+  TDropDownForm f(true, AttachedKelvMenu);
+  OpenUntilPainted(state, f);
+  state.SetLabel("vs BM_FusionOpen");
 }
 
 BENCHMARK(BM_FusionDropDown);
 BENCHMARK(BM_OwnerDrawnDropDown_FillOnly);
 BENCHMARK(BM_OwnerDrawnDropDown_SimpleHandler);
 BENCHMARK(BM_OwnerDrawnDropDown_KelvMenu);
+BENCHMARK(BM_FusionOpen);
+BENCHMARK(BM_KelvMenuOpen);
 
 }  // namespace
 

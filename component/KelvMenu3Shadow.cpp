@@ -1,41 +1,24 @@
-// The image drop shadow: the image's silhouette, found by drawing it on red and
-// on blue, blurred with a 3 x 3 box filter, scaled by ShadowAlpha, and used to
-// blend the canvas pixels under the shifted image toward ShadowColor.
+// The image drop shadow: the image's silhouette (ShadowSilhouette.h), scaled
+// by ShadowAlpha and blurred with a 3 x 3 box filter, is the opacity with which
+// the canvas pixels under the shifted image are blended toward ShadowColor.
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "component/KelvMenu3.h"
+#include "component/ShadowSilhouette.h"
 
 namespace {
 
-// The mask has a ring of zero cells round the image, so that the blur can read
-// one cell beyond every image pixel.
-constexpr int kRing = 1;
+constexpr int kRing = kShadowRing;
 constexpr int kBlurCells = 9;
-// The probes and the capture are new bitmaps, 32-bit device pixels stored blue,
-// green, red and one unused byte. They are read and blended in that form: the
-// three colour bytes are exactly those a 24-bit conversion would keep, so the
-// conversion would only cost time.
+// The capture is a new bitmap, 32-bit device pixels stored blue, green, red
+// and one unused byte. It is blended in that form: the three colour bytes are
+// exactly those a 24-bit conversion would keep, so the conversion would only
+// cost time.
 constexpr int kBytesPerPixel = 4;
-constexpr int kMaxByte = 255;
-
-// A zero-filled grid of (W + 2) x (H + 2) bytes, column-major: the cells of one
-// column lie next to each other.
-class TMaskGrid {
- public:
-  TMaskGrid(int W, int H)
-      : rows_(static_cast<size_t>(H) + 2 * kRing), cells_((static_cast<size_t>(W) + 2 * kRing) * rows_, 0) {}
-  uint8_t& At(int x, int y) { return cells_[static_cast<size_t>(x) * rows_ + static_cast<size_t>(y)]; }
-  uint8_t At(int x, int y) const { return cells_[static_cast<size_t>(x) * rows_ + static_cast<size_t>(y)]; }
-  uint8_t* Column(int x) { return cells_.data() + static_cast<size_t>(x) * rows_; }
-  const uint8_t* Column(int x) const { return cells_.data() + static_cast<size_t>(x) * rows_; }
-
- private:
-  size_t rows_;
-  std::vector<uint8_t> cells_;
-};
 
 TOwned<TBitmap> NewDeviceBitmap(int W, int H) {
   TOwned<TBitmap> bitmap(new TBitmap());
@@ -44,82 +27,67 @@ TOwned<TBitmap> NewDeviceBitmap(int W, int H) {
   return bitmap;
 }
 
-// The part Part of the image, drawn on a bitmap of Part's size filled with Background.
-TOwned<TBitmap> Probe(const TRect& Part, TColor Background, TGraphic* AGraphic, TCustomImageList* AImageList,
-                      int AImageIndex) {
-  TOwned<TBitmap> probe = NewDeviceBitmap(Part.Right - Part.Left, Part.Bottom - Part.Top);
-  TCanvas* canvas = probe->Canvas();
-  canvas->Brush()->SetColor(Background);
-  canvas->FillRect(canvas->ClipRect());
-  if (AGraphic)
-    canvas->Draw(-Part.Left, -Part.Top, AGraphic);
-  else
-    AImageList->Draw(canvas, -Part.Left, -Part.Top, AImageIndex, dsTransparent, AImageList->ImageType(), true);
-  return probe;
-}
-
-bool IsPixel(const uint8_t* bgr, uint8_t B, uint8_t G, uint8_t R) { return bgr[0] == B && bgr[1] == G && bgr[2] == R; }
-
-// ShadowAlpha in every cell whose pixel shows neither probe's background: a
-// pixel that happens to be pure red or pure blue cannot show both.
-TMaskGrid Silhouette(TBitmap& onRed, TBitmap& onBlue, int W, int H, uint8_t alpha) {
-  TMaskGrid mask(W, H);
-  for (int j = 0; j < H; ++j) {
-    const uint8_t* red = onRed.ScanLine(j);
-    const uint8_t* blue = onBlue.ScanLine(j);
-    for (int i = 0; i < W; ++i) {
-      const int at = i * kBytesPerPixel;
-      const bool background = IsPixel(red + at, 0, 0, kMaxByte) && IsPixel(blue + at, kMaxByte, 0, 0);
-      if (!background) mask.At(i + kRing, j + kRing) = alpha;
-    }
-  }
-  return mask;
-}
-
 // Each image cell becomes the mean of its 3 x 3 neighbourhood of the unblurred
-// mask. The nine-cell sum is formed as three sums of three cells down a column,
+// mask. The nine-cell sum is formed from sums of three cells down each column,
 // which gives the same integers with a third of the reads.
 TMaskGrid Blurred(const TMaskGrid& mask, int W, int H) {
   TMaskGrid blurred(W, H);
-  const size_t cells = static_cast<size_t>(H) + 2 * kRing;
-  std::vector<int> previous(cells), current(cells), next(cells);
-  const auto sumColumn = [&](int x, std::vector<int>& sums) {
-    const uint8_t* column = mask.Column(x);
-    for (int y = kRing; y <= H; ++y) sums[y] = column[y - 1] + column[y] + column[y + 1];
-  };
-  sumColumn(0, previous);
-  sumColumn(1, current);
-  for (int x = kRing; x <= W; ++x) {
-    sumColumn(x + 1, next);
-    uint8_t* out = blurred.Column(x);
-    for (int y = kRing; y <= H; ++y) out[y] = static_cast<uint8_t>((previous[y] + current[y] + next[y]) / kBlurCells);
-    std::swap(previous, current);
-    std::swap(current, next);
+  const size_t columns = static_cast<size_t>(W) + 2 * kRing;
+  std::vector<uint16_t> threes(columns);
+  for (int y = kRing; y <= H; ++y) {
+    const uint8_t* above = mask.Row(y - 1);
+    const uint8_t* at = mask.Row(y);
+    const uint8_t* below = mask.Row(y + 1);
+    for (size_t x = 0; x < columns; ++x) threes[x] = static_cast<uint16_t>(above[x] + at[x] + below[x]);
+    uint8_t* out = blurred.Row(y);
+    for (int x = kRing; x <= W; ++x)
+      out[x] = static_cast<uint8_t>(static_cast<unsigned>(threes[x - 1] + threes[x] + threes[x + 1]) / kBlurCells);
   }
   return blurred;
 }
 
-// p + ((s - p) * a) div 255, truncated toward zero; always between p and s.
+// p + ((s - p) * a) div 255 with the quotient truncated toward zero: the
+// distance from p to s, scaled down, taken toward s. Always between p and s,
+// and p itself when a is 0.
 uint8_t Blend(uint8_t p, uint8_t s, uint8_t a) {
-  return static_cast<uint8_t>(p + ((static_cast<int32_t>(s) - p) * a) / kMaxByte);
+  // n div 255 for 0 <= n <= 255 * 255, without a division.
+  const auto divideBy255 = [](uint32_t n) { return (n + 1 + (n >> 8)) >> 8; };
+  const uint32_t step = divideBy255(static_cast<uint32_t>(std::max(p, s) - std::min(p, s)) * a);
+  return static_cast<uint8_t>(s >= p ? p + step : p - step);
+}
+
+// Blends the pixels of row toward Shade, each by its cell's opacity; the
+// unused fourth byte of a pixel keeps its value. A menu's background is mostly
+// one flat colour, so a pixel that repeats the last one blended, with the same
+// opacity, takes the same result without being blended again.
+void BlendRow(uint8_t* row, const uint8_t* cells, int W, const uint8_t (&Shade)[kBytesPerPixel]) {
+  uint8_t lastOpacity = 0;
+  uint32_t lastPixel = 0, lastBlended = 0;
+  for (int c = 0; c < W; ++c) {
+    const uint8_t a = cells[c];
+    if (a == 0) continue;  // the blend leaves the pixel as it is
+    uint8_t* at = row + c * kBytesPerPixel;
+    uint32_t pixel;
+    std::memcpy(&pixel, at, sizeof pixel);
+    if (a != lastOpacity || pixel != lastPixel) {
+      uint8_t bytes[kBytesPerPixel];
+      std::memcpy(bytes, at, sizeof bytes);
+      for (int k = 0; k < kBytesPerPixel - 1; ++k) bytes[k] = Blend(bytes[k], Shade[k], a);
+      lastOpacity = a;
+      lastPixel = pixel;
+      std::memcpy(&lastBlended, bytes, sizeof lastBlended);
+    }
+    std::memcpy(at, &lastBlended, sizeof lastBlended);
+  }
 }
 
 // Capture pixel (c, r) takes its opacity from cell (c + Origin.X, r + Origin.Y).
 void BlendToward(TBitmap& capture, const TMaskGrid& opacity, TPoint Origin, TColor shadow) {
-  const uint8_t red = shadow & 0xFF;
-  const uint8_t green = (shadow >> 8) & 0xFF;
-  const uint8_t blue = (shadow >> 16) & 0xFF;
-  for (int r = 0; r < capture.Height(); ++r) {
-    uint8_t* row = capture.ScanLine(r);
-    for (int c = 0; c < capture.Width(); ++c) {
-      const uint8_t a = opacity.At(c + Origin.X, r + Origin.Y);
-      if (a == 0) continue;  // the blend leaves the pixel as it is
-      uint8_t* bgr = row + c * kBytesPerPixel;
-      bgr[0] = Blend(bgr[0], blue, a);
-      bgr[1] = Blend(bgr[1], green, a);
-      bgr[2] = Blend(bgr[2], red, a);
-    }
-  }
+  const uint8_t shade[kBytesPerPixel] = {static_cast<uint8_t>((shadow >> 16) & 0xFF),
+                                         static_cast<uint8_t>((shadow >> 8) & 0xFF),
+                                         static_cast<uint8_t>(shadow & 0xFF), 0};
+  for (int r = 0; r < capture.Height(); ++r)
+    BlendRow(capture.ScanLine(r), opacity.Row(r + Origin.Y) + Origin.X, capture.Width(), shade);
 }
 
 // The cells of the shadow's rectangle (W + 2 by H + 2 cells, cell (0, 0) at
@@ -170,13 +138,8 @@ void TKelvMenu::DrawImageShadow(TCanvas* ACanvas, int X, int Y, TGraphic* AGraph
   if (cells.IsEmpty()) return;
   const TRect part = PixelsForCells(cells, W, H);
 
-  TMaskGrid opacity = [&] {
-    const int partW = part.Right - part.Left;
-    const int partH = part.Bottom - part.Top;
-    TOwned<TBitmap> onRed = Probe(part, clRed, AGraphic, AImageList, AImageIndex);
-    TOwned<TBitmap> onBlue = Probe(part, clBlue, AGraphic, AImageList, AImageIndex);
-    return Blurred(Silhouette(*onRed, *onBlue, partW, partH, shadow_alpha_), partW, partH);
-  }();
+  const TMaskGrid opacity = Blurred(Silhouette({AGraphic, AImageList, AImageIndex, part}, shadow_alpha_),
+                                    part.Right - part.Left, part.Bottom - part.Top);
 
   const int captureLeft = static_cast<int>(left + cells.Left);
   const int captureTop = static_cast<int>(top + cells.Top);

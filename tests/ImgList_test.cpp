@@ -163,6 +163,51 @@ TEST(ImageListTest, DrawingStylesAndTheGreyedRendering) {
   }
 }
 
+// A picture with every alpha value (down the rows), as it is and greyed, drawn
+// over every kind of canvas: each byte must be (s a + t (255 - a)) / 255
+// rounded to nearest, the alpha byte of a canvas with alpha growing as if s
+// were 255. Alpha 0 and 255, which most pictures are made of, included.
+TEST(ImageListTest, DrawBlendsEveryAlphaRoundedToNearestOnEveryCanvas) {
+  constexpr int kSize = 256;
+  const auto source = [](int x, int y) { return qRgba(x, 255 - x, (x * 7) & 0xFF, y); };
+  const auto target = [](int x, int y) { return qRgba((x + 3 * y) & 0xFF, (5 * x + y) & 0xFF, 255 - y, (x ^ y) & 0xFF); };
+  const auto blend = [](int s, int t, int a) { return (s * a + t * (255 - a) + 127) / 255; };
+  const auto greyed = [](QRgb p) {
+    const int luma = (qRed(p) * 299 + qGreen(p) * 587 + qBlue(p) * 114) / 1000;
+    return qRgba(luma, luma, luma, qAlpha(p));
+  };
+  TImageList list(nullptr);
+  list.SetWidth(kSize);
+  list.SetHeight(kSize);
+  TBitmap strip;
+  strip.SetPixelFormat(pf32bit);
+  strip.SetSize(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) reinterpret_cast<QRgb*>(strip.ScanLine(y))[x] = source(x, y);
+  list.Add(&strip, nullptr);
+
+  for (bool enabled : {true, false})
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_BGR888, QImage::Format_ARGB32}) {
+      SCOPED_TRACE(std::string(enabled ? "as it is" : "greyed") + " on format " + std::to_string(format));
+      QImage before(kSize, kSize, QImage::Format_ARGB32);
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) before.setPixel(x, y, target(x, y));
+      TBitmap canvas;
+      canvas.SetImage(before.convertToFormat(format));
+      const QImage start = canvas.Image();
+      list.Draw(canvas.Canvas(), 0, 0, 0, dsTransparent, itImage, enabled);
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+          const QRgb s = enabled ? source(x, y) : greyed(source(x, y));
+          const QRgb t = start.pixel(x, y), drawn = canvas.Image().pixel(x, y);
+          const int a = qAlpha(s);
+          const QRgb expected = qRgba(blend(qRed(s), qRed(t), a), blend(qGreen(s), qGreen(t), a),
+                                      blend(qBlue(s), qBlue(t), a), blend(255, qAlpha(t), a));
+          ASSERT_EQ(drawn, expected) << "pixel " << x << "," << y;
+        }
+    }
+}
+
 // A disabled picture loses its colour, never its opacity, so nothing behind it
 // shows through more than through the picture itself: greyed, each pixel draws
 // as its luma (weights 0.299, 0.587, 0.114) at its own alpha would.

@@ -134,6 +134,39 @@ TEST_F(ShadowTest, BlendTruncatesTowardZero) {
   }
 }
 
+// Every opacity over every canvas byte, toward dark, light and mixed shadows:
+// the interior of an opaque strip takes ShadowAlpha itself as its opacity, and
+// canvas column x holds the bytes x, 255 - x and x ^ 0x5A.
+TEST_F(ShadowTest, EveryOpacityBlendsEveryByteAsTheIntegerFormulaSays) {
+  constexpr int kBytes = 256;
+  TBitmap wide;
+  wide.SetSize(kBytes, 3);
+  const auto canvasPixel = [](int x) { return RGB(x, 255 - x, x ^ 0x5A); };
+  TBitmap strip;
+  strip.SetSize(kBytes + 2, 3);
+  strip.Canvas()->Brush()->SetColor(kInk);
+  strip.Canvas()->FillRect(strip.Canvas()->ClipRect());
+  strip.SetTransparentColor(kMagenta);
+  for (TColor shadow : {clBlack, clWhite, RGB(128, 7, 250)}) {
+    menu->SetShadowColor(shadow);
+    for (int alpha = 0; alpha <= 255; ++alpha) {
+      for (int x = 0; x < kBytes; ++x) wide.Canvas()->SetPixels(x, 1, canvasPixel(x));
+      menu->SetShadowAlpha(static_cast<uint8_t>(alpha));
+      // Strip pixel (i, 1) falls on canvas pixel (i - 1, 1).
+      menu->DrawImageShadow(wide.Canvas(), -2, -1, &strip, nullptr, 0);
+      for (int x = 0; x < kBytes; ++x) {
+        const TColor before = canvasPixel(x);
+        const TColor after = wide.Canvas()->Pixels(x, 1);
+        for (int shift : {0, 8, 16}) {
+          const int p = (before >> shift) & 0xFF, s = (shadow >> shift) & 0xFF;
+          ASSERT_EQ((after >> shift) & 0xFF, p + (s - p) * alpha / 255)
+              << "byte " << p << " toward " << s << " at opacity " << alpha;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ShadowTest, AlphaZeroChangesNothingAndAlpha255ReachesTheShadowColour) {
   const TShape square{{"###", "###", "###"}};
   auto bitmap = ShapeBitmap(square);

@@ -62,6 +62,11 @@ class TCustomImageList : public TComponent {
   void Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle ADrawingStyle, TImageType AImageType,
             bool Enabled = true) const;
 
+  // Picture Index as the list keeps it: Width x Height pixels in
+  // QImage::Format_ARGB32, which Draw blends over the canvas by their alpha in
+  // dsTransparent. Index must lie in the list.
+  const QImage& Picture(int Index) const { return images_.at(static_cast<size_t>(Index)); }
+
   // The pictures side by side in index order as PNG file data (32-bit with
   // alpha): the published Bitmap property, saved as Bitmap = { ... }.
   std::vector<uint8_t> Bitmap() const;

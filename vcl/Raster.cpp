@@ -55,6 +55,10 @@ inline uint32_t BlendLanes(uint32_t source, uint32_t target, uint32_t alpha) {
 // grows toward opaque. Alpha 0 keeps the target and 255 takes the source exactly.
 inline QRgb Blend(QRgb source, QRgb target) {
   const uint32_t alpha = qAlpha(source);
+  // What the rounding below gives for the two alphas that most pixels of a
+  // picture have, without the arithmetic.
+  if (alpha == 0) return target;
+  if (alpha == kMaxAlpha) return source | kOpaque;
   const uint32_t redBlue = BlendLanes(source, target, alpha);
   // Green takes the low lane; the high lane turns the target's alpha toward 255.
   const uint32_t greenAlpha = BlendLanes(((source >> 8) & 0xFFu) | 0x00FF0000u, target >> 8, alpha);
