@@ -106,9 +106,7 @@ const QImage& TDevicePicture::Picture(const QImage& Logical) {
   return picture_;
 }
 
-void TDevicePicture::PaintText(const QImage& Logical, const raster::Area& Clip,
-                               const std::function<void(QPainter&)>& Paint) {
-  Sync(Logical);
+void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint) {
   const QRect device = DeviceRect(Clip);
   if (device.isEmpty()) return;
   QPainter painter(&picture_);

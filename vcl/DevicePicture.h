@@ -41,11 +41,15 @@ class TDevicePicture {
   // Every pixel of the bitmap may have changed (it was replaced, or handed out row by row).
   void MarkAll() { whole_ = true; }
 
+  // Shows every marked pixel of Logical as its block: before text is drawn
+  // into Logical, so that the blocks hold what lies under the text.
+  void Sync(const QImage& Logical);
   // The picture, in step with Logical; its devicePixelRatio is the ratio.
   const QImage& Picture(const QImage& Logical);
   // Paint draws text in logical coordinates of the bitmap, at the device's
-  // resolution, clipped to the device pixels of the logical pixels Clip.
-  void PaintText(const QImage& Logical, const raster::Area& Clip, const std::function<void(QPainter&)>& Paint);
+  // resolution over the blocks as last synced, clipped to the device pixels of
+  // the logical pixels Clip.
+  void PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint);
 
  private:
   // The device column (row) where logical column (row) Logical starts, Origin being the bitmap's corner.
@@ -54,8 +58,6 @@ class TDevicePicture {
   // Sizes the mask and the picture for Logical; a new size leaves every pixel to be shown again.
   void Fit(const QImage& Logical);
   void Mark(int Y, int Left, int Right);
-  // Shows every marked pixel of Logical as its block.
-  void Sync(const QImage& Logical);
 
   double ratio_;
   TPoint origin_;

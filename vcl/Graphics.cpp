@@ -1314,6 +1314,7 @@ void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const
       raster::Fill(image, behind, *pen.Background);
       if (device) device->MarkArea(image, behind);
     }
+    if (device) device->Sync(image);
     if (!painter) {
       painter.emplace(&image);
       painter->setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
@@ -1324,7 +1325,7 @@ void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const
     const QPointF origin(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift);
     DrawLaidOutLine(*painter, line, origin);
     if (device)
-      device->PaintText(image, clip, [&](QPainter& sharp) {
+      device->PaintText(clip, [&](QPainter& sharp) {
         sharp.setFont(pen.Font.Font);
         sharp.setPen(pen.Color);
         DrawLaidOutLine(sharp, line, origin);
