@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -132,6 +133,20 @@ QSize ItemLimit(const QWidget* widget) {
                 : QSize(kMaxItemExtent, kMaxItemExtent);
 }
 
+// The device pixel ratio a painter paints for, within the ratios a canvas paints for.
+double DeviceRatioOf(const QPainter& Painter) {
+  return std::clamp<double>(Painter.device()->devicePixelRatio(), kMinDevicePixelRatio, kMaxDevicePixelRatio);
+}
+
+// Shows what Canvas painted for Place: its device picture starts on the
+// device pixel where Place does, so that it is copied pixel for pixel.
+void ShowPicture(TCanvas& Canvas, const QRect& Place, QPainter& Painter) {
+  const QImage& picture = Canvas.DevicePicture();
+  const double ratio = picture.devicePixelRatio();
+  const auto onDevice = [ratio](int logical) { return static_cast<double>(std::llround(logical * ratio)) / ratio; };
+  Painter.drawImage(QPointF(onDevice(Place.left()), onDevice(Place.top())), picture);
+}
+
 class TOwnerDrawStyle : public QProxyStyle {
  public:
   explicit TOwnerDrawStyle(QStyle* Base) : QProxyStyle(Base) {}
@@ -213,10 +228,11 @@ class TOwnerDrawStyle : public QProxyStyle {
     const TRect itemRect = Rect(0, 0, place.width(), place.height());
     item_bitmap_.SetSize(place.width(), place.height());
     TCanvas& canvas = *item_bitmap_.Canvas();
+    canvas.SetDevicePixelRatio(DeviceRatioOf(*Painter), {place.left(), place.top()});
     PresetCanvas(canvas, Option.font, selected);
     canvas.FillRect(itemRect);
     RunHandler([&] { Item.DrawItem(&canvas, itemRect, selected); });
-    Painter->drawImage(place.topLeft(), item_bitmap_.Image());
+    ShowPicture(canvas, place, *Painter);
   }
 
   mutable TBitmap measure_bitmap_;
