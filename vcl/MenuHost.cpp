@@ -25,7 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "vcl/Forms.h"
+#include "vcl/QtBridge.h"
 
 namespace {
 
