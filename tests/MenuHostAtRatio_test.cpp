@@ -10,11 +10,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "vcl/FormText.h"
 #include "vcl/Forms.h"
+#include "vcl/MenuDecorations.h"
 #include "vcl/MenuHost.h"
+#include "vcl/QtBridge.h"
 
 namespace {
 
@@ -114,12 +117,34 @@ VCL_IMPLEMENT_CLASS(TPatternForm, TClassBuilder<TPatternForm, TForm>("TPatternFo
 double Ratio() { return qApp->devicePixelRatio(); }
 int OnDevice(int logical) { return qRound(logical * Ratio()); }
 
-// The pattern of an item of Place's size, in logical pixels.
-QImage LogicalPattern(const QRect& Place, bool Selected) {
+// The pattern of an item of Place's size in logical pixels, with the submenu
+// arrow that the host adds to an item that opens a submenu.
+QImage LogicalPattern(const QRect& Place, bool Selected, std::optional<Qt::LayoutDirection> Arrow = std::nullopt) {
   TBitmap bitmap;
   bitmap.SetSize(Place.width(), Place.height());
-  TPatternForm::Pattern(bitmap.Canvas(), Rect(0, 0, Place.width(), Place.height()), Selected);
+  const TRect item = Rect(0, 0, Place.width(), Place.height());
+  bitmap.Canvas()->Font()->SetColor(Selected ? clHighlightText : clMenuText);
+  TPatternForm::Pattern(bitmap.Canvas(), item, Selected);
+  if (Arrow) DrawSubmenuArrow(*bitmap.Canvas(), item, *Arrow == Qt::RightToLeft);
   return bitmap.Image();
+}
+
+// The menu's frame is a band of device pixels as wide as its logical pixels.
+void ExpectFrame(const QImage& Shown, const QSize& Size) {
+  const QRgb frame = ToQColor(kMenuFrameColor).rgb();
+  const int band = OnDevice(kMenuFrameWidth);
+  for (int i = 0; i < band; ++i) {
+    for (int x = 0; x < Shown.width(); ++x) {
+      ASSERT_EQ(Shown.pixel(x, i) | 0xFF000000u, frame) << x << "," << i;
+      ASSERT_EQ(Shown.pixel(x, Shown.height() - 1 - i) | 0xFF000000u, frame) << x;
+    }
+    for (int y = 0; y < Shown.height(); ++y) {
+      ASSERT_EQ(Shown.pixel(i, y) | 0xFF000000u, frame) << i << "," << y;
+      ASSERT_EQ(Shown.pixel(Shown.width() - 1 - i, y) | 0xFF000000u, frame) << y;
+    }
+  }
+  EXPECT_EQ(Shown.size(), QSize(OnDevice(Size.width()), OnDevice(Size.height())));
+  EXPECT_NE(Shown.pixel(band, band) | 0xFF000000u, frame);
 }
 
 // Every device pixel of Place in Shown has the colour of the logical pixel whose block holds it.
@@ -171,7 +196,8 @@ TEST_P(MenuHostAtRatioTest, TheHostRunsAtTheScreensRatio) {
   EXPECT_DOUBLE_EQ(Form().Widget()->devicePixelRatio(), Ratio());
 }
 
-// The bar, a drop-down, a submenu and the popup menu show the items' pixels as blocks.
+// The bar, a drop-down, a submenu and the popup menu show the items' pixels,
+// the submenu arrows and the menus' frames as blocks.
 TEST_P(MenuHostAtRatioTest, EveryMenuShowsTheItemsPixelsAsSolidBlocks) {
   QMenuBar* bar = Form().Menus().MenuBar();
   const QRect barPlace = bar->actionGeometry(Action(bar, "File1"));
@@ -181,7 +207,11 @@ TEST_P(MenuHostAtRatioTest, EveryMenuShowsTheItemsPixelsAsSolidBlocks) {
   QMenu* file = OpenFile();
   file->setActiveAction(Action(file, "Pattern1"));
   const QRect place = file->actionGeometry(Action(file, "Pattern1"));
-  ExpectBlocks(file->grab().toImage(), place, LogicalPattern(place, true));
+  const QImage shownFile = file->grab().toImage();
+  ExpectBlocks(shownFile, place, LogicalPattern(place, true));
+  const QRect arrowPlace = file->actionGeometry(Action(file, "Reopen1"));
+  ExpectBlocks(shownFile, arrowPlace, LogicalPattern(arrowPlace, false, file->layoutDirection()));
+  ExpectFrame(shownFile, file->size());
 
   QMenu* reopen = Open(SubMenu("Reopen1"), file->mapToGlobal(QPoint(30, 30)));
   const QRect subPlace = reopen->actionGeometry(Action(reopen, "Pattern2"));
@@ -190,7 +220,9 @@ TEST_P(MenuHostAtRatioTest, EveryMenuShowsTheItemsPixelsAsSolidBlocks) {
 
   QMenu* popup = Open(Form().Menus().PopupMenuWidget(), Form().Widget()->mapToGlobal(QPoint(40, 40)));
   const QRect popupPlace = popup->actionGeometry(Action(popup, "Pattern3"));
-  ExpectBlocks(popup->grab().toImage(), popupPlace, LogicalPattern(popupPlace, false));
+  const QImage shownPopup = popup->grab().toImage();
+  ExpectBlocks(shownPopup, popupPlace, LogicalPattern(popupPlace, false));
+  ExpectFrame(shownPopup, popup->size());
 }
 
 // The caption shows as the item's canvas draws it at the screen's ratio, at
