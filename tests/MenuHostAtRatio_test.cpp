@@ -237,7 +237,8 @@ TEST_P(MenuHostAtRatioTest, CaptionsAreDrawnAtTheDevicesResolution) {
   Form().DrawCaption(Form().Item("Caption1"), expected.Canvas(), Rect(0, 0, place.width(), place.height()), false);
   const QImage& picture = expected.Canvas()->DevicePicture();
   const QPoint corner(OnDevice(place.left()), OnDevice(place.top()));
-  ASSERT_EQ(picture.size(), QSize(OnDevice(place.right() + 1), OnDevice(place.bottom() + 1)) - QSize(corner.x(), corner.y()));
+  ASSERT_EQ(picture.size(),
+            QSize(OnDevice(place.right() + 1) - corner.x(), OnDevice(place.bottom() + 1) - corner.y()));
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x)
       ASSERT_EQ(shown.pixel(corner.x() + x, corner.y() + y) | 0xFF000000u, picture.pixel(x, y) | 0xFF000000u)

@@ -7,6 +7,23 @@
 
 #include "vcl/SysUtils.h"
 
+namespace {
+
+// Pixel (X, Y) of Image, read straight from its row Row in the formats canvases and image lists hold.
+QRgb PixelOfRow(const QImage& Image, const uchar* Row, int X, int Y) {
+  switch (Image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32: return reinterpret_cast<const QRgb*>(Row)[X];
+    case QImage::Format_BGR888: {
+      const uchar* bgr = Row + static_cast<ptrdiff_t>(X) * 3;
+      return qRgb(bgr[2], bgr[1], bgr[0]);
+    }
+    default: return Image.pixel(X, Y);
+  }
+}
+
+}  // namespace
+
 TDevicePicture::TDevicePicture(double Ratio, TPoint Origin) : ratio_(Ratio), origin_(Origin) {}
 
 int TDevicePicture::Edge(int Logical, int Origin) const {
@@ -27,9 +44,9 @@ void TDevicePicture::Fit(const QImage& Logical) {
   const QRect device = DeviceRect(all);
   picture_ = QImage(device.size(), format);
   if (picture_.isNull() && !device.isEmpty())
-    throw EInvalidGraphicOperation(Format("A bitmap of %d x %d pixels is too large to show at a device pixel ratio of %s",
-                                          {std::to_string(all.right), std::to_string(all.bottom),
-                                           std::to_string(ratio_)}));
+    throw EInvalidGraphicOperation(
+        Format("A bitmap of %d x %d pixels is too large to show at a device pixel ratio of %s",
+               {std::to_string(all.right), std::to_string(all.bottom), std::to_string(ratio_)}));
   picture_.setDevicePixelRatio(ratio_);
   logical_size_ = Logical.size();
   marked_.assign(static_cast<size_t>(all.right) * static_cast<size_t>(all.bottom), 0);
@@ -68,9 +85,12 @@ void TDevicePicture::MarkCopy(const QImage& Logical, int X, int Y, const QImage&
   Fit(Logical);
   // A colour-keyed copy skips the key's pixels, and a blend leaves the fully transparent ones as they were.
   const auto written = [&](QRgb pixel) { return blends ? qAlpha(pixel) != 0 : ((pixel ^ Key) & RGB_MASK) != 0; };
-  for (int row = 0; row < From.Height(); ++row)
+  for (int row = 0; row < From.Height(); ++row) {
+    const uchar* pixels = Source.constScanLine(From.top + row);
     for (int column = 0; column < From.Width(); ++column)
-      if (written(Source.pixel(From.left + column, From.top + row))) Mark(Y + row, X + column, X + column + 1);
+      if (written(PixelOfRow(Source, pixels, From.left + column, From.top + row)))
+        Mark(Y + row, X + column, X + column + 1);
+  }
 }
 
 void TDevicePicture::Sync(const QImage& Logical) {
@@ -83,15 +103,16 @@ void TDevicePicture::Sync(const QImage& Logical) {
   const int width = logical_size_.width();
   for (int y = marked_box_.top; y < marked_box_.bottom; ++y) {
     uint8_t* row = marked_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    const uchar* pixels = Logical.constScanLine(y);
     // Runs of marked pixels of one colour become one block row.
     for (int x = marked_box_.left; x < marked_box_.right;) {
       if (!row[x]) {
         ++x;
         continue;
       }
-      const QRgb color = Logical.pixel(x, y);
+      const QRgb color = PixelOfRow(Logical, pixels, x, y);
       int end = x + 1;
-      while (end < marked_box_.right && row[end] && Logical.pixel(end, y) == color) ++end;
+      while (end < marked_box_.right && row[end] && PixelOfRow(Logical, pixels, end, y) == color) ++end;
       std::fill(row + x, row + end, uint8_t{0});
       const QRect block = DeviceRect({x, y, end, y + 1});
       raster::Fill(picture_, {block.left(), block.top(), block.right() + 1, block.bottom() + 1}, color);

@@ -951,7 +951,8 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
 
 void TCanvas::LineTo(int X, int Y) {
   if (pen_->Style() != psClear)
-    StrokeLine({Surface(), device_.get()}, pen_pos_.X, pen_pos_.Y, X, Y, raster::OpaquePixel(ColorToRGB(pen_->Color())));
+    StrokeLine({Surface(), device_.get()}, pen_pos_.X, pen_pos_.Y, X, Y,
+               raster::OpaquePixel(ColorToRGB(pen_->Color())));
   pen_pos_ = {X, Y};
 }
 
@@ -1345,8 +1346,9 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text) {
   const QString text = ToQString(Text);
   const TTextPen pen = TextPenOf(*this);
   QImage& image = Surface();
-  DrawLines(image, device_.get(), pen, {text}, Y, raster::Clip(image, INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2),
-            luPlain, [X](int) { return int64_t{X}; });
+  DrawLines(image, device_.get(), pen, {text}, Y,
+            raster::Clip(image, INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2), luPlain,
+            [X](int) { return int64_t{X}; });
   TLaidOutLine uncached;
   const int width = LineOf(pen.Font, text, luPlain, uncached).Width;
   pen_pos_ = {static_cast<int>(static_cast<uint32_t>(X) + static_cast<uint32_t>(width)), Y};
@@ -1361,8 +1363,8 @@ int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format) 
     return (Format & DT_RIGHT) ? int64_t{Rect.Right} - width : int64_t{Rect.Left};
   };
   const unsigned use = luAccessKeys | ((Format & DT_RTLREADING) ? luRightToLeft : luPlain);
-  DrawLines(image, DC->device_.get(), pen, lines, Rect.Top, raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), use,
-            leftOf);
+  DrawLines(image, DC->device_.get(), pen, lines, Rect.Top,
+            raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), use, leftOf);
   const int64_t height = static_cast<int64_t>(lines.size()) * pen.Font.LineHeight;
   return static_cast<int>(std::min<int64_t>(height, std::numeric_limits<int>::max()));
 }
