@@ -25,8 +25,8 @@ awk -v s="$scale" 'BEGIN { exit !(s + 0 >= 1 && s + 0 <= 8) }' ||
   { echo "screenshots.sh: SCALE must be a number from 1 to 8, not $scale" >&2; exit 1; }
 # A length of the program's logical pixels on the screen, rounded as Qt rounds it.
 on_screen() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
-suffix=""
-[ "$(on_screen 1000)" = 1000 ] || suffix="-${scale}x"
+scale_suffix=""
+[ "$(on_screen 1000)" = 1000 ] || scale_suffix="-${scale}x"
 screen_size="$(on_screen 1024)x$(on_screen 768)x24"
 # How long the program and the menus get to appear and paint.
 start_timeout=20
@@ -82,7 +82,7 @@ background_x=$((X + WIDTH - $(on_screen "$background_from_right")))
 background_y=$((Y + HEIGHT - $(on_screen "$background_from_bottom")))
 
 shot() {
-  local name=$1$suffix
+  local name=$1$scale_suffix
   local full=$folder/.$name.full.png
   sleep "$settle"
   import -window root "$full"
