@@ -1,6 +1,8 @@
 // Painting a 16-item drop-down through the menu host, owner-drawn, against the
 // same items drawn by Qt's Fusion style in the same run (BM_FusionDropDown).
-// Each run paints the whole open menu into an image, as an expose does.
+// Each run paints the whole open menu into an image, as an expose does. The
+// argument is the device pixel ratio of that image: 1, and 2 as on a
+// high-density screen, where each owner-drawn item is painted for the ratio.
 //
 // The owner-drawn painters are plugged in as a form would: a handler of the
 // form's own (BM_OwnerDrawnDropDown_SimpleHandler: fill, caption, shortcut), or
@@ -29,7 +31,10 @@ constexpr int kDropDownItems = 16;
 constexpr int kImageSize = 16;
 constexpr int kImageCount = 4;
 constexpr TShortCut kShortCut = scCtrl | 'O';
-const char* const kBaseline = "vs BM_FusionDropDown";
+constexpr int kRatios[] = {1, 2};
+
+// The label that names Fusion at the same ratio as the baseline.
+std::string Baseline(const benchmark::State& state) { return "vs BM_FusionDropDown/" + std::to_string(state.range(0)); }
 
 // A round picture with soft edges, so that a shadow has a real silhouette.
 QImage Strip() {
@@ -67,7 +72,7 @@ class TSimplePainter : public TComponent {
 // A form with one drop-down of 16 items, as menus have them: images,
 // shortcuts, a checked item, separators. Install decides who paints it.
 struct TDropDownForm {
-  explicit TDropDownForm(bool ownerDraw, const std::function<void(TForm&, TMenuItem&)>& install = {}) {
+  TDropDownForm(int ratio, bool ownerDraw, const std::function<void(TForm&, TMenuItem&)>& install = {}) {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     auto* images = new TImageList(form.get());
     TBitmap strip;
@@ -96,7 +101,8 @@ struct TDropDownForm {
     dropDown = form->Menus().SubMenuOf(file);
     dropDown->popup(QPoint(0, 0));
     QApplication::processEvents();
-    picture = QImage(dropDown->size(), QImage::Format_ARGB32_Premultiplied);
+    picture = QImage(dropDown->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
   }
 
   void Paint() {
@@ -113,7 +119,7 @@ struct TDropDownForm {
 };
 
 void BM_FusionDropDown(benchmark::State& state) {
-  TDropDownForm f(false);
+  TDropDownForm f(static_cast<int>(state.range(0)), false);
   for (auto _ : state) f.Paint();
 }
 
@@ -127,15 +133,15 @@ std::function<void(TForm&, TMenuItem&)> Painter(void (TSimplePainter::*handler)(
 }
 
 void BM_OwnerDrawnDropDown_FillOnly(benchmark::State& state) {
-  TDropDownForm f(true, Painter(&TSimplePainter::FillItem));
+  TDropDownForm f(static_cast<int>(state.range(0)), true, Painter(&TSimplePainter::FillItem));
   for (auto _ : state) f.Paint();
-  state.SetLabel(kBaseline);
+  state.SetLabel(Baseline(state));
 }
 
 void BM_OwnerDrawnDropDown_SimpleHandler(benchmark::State& state) {
-  TDropDownForm f(true, Painter(&TSimplePainter::DrawItem));
+  TDropDownForm f(static_cast<int>(state.range(0)), true, Painter(&TSimplePainter::DrawItem));
   for (auto _ : state) f.Paint();
-  state.SetLabel(kBaseline);
+  state.SetLabel(Baseline(state));
 }
 
 // The component attached to the form's menus, its image shadows on.
@@ -147,9 +153,9 @@ void AttachedKelvMenu(TForm& form, TMenuItem&) {
 }
 
 void BM_OwnerDrawnDropDown_KelvMenu(benchmark::State& state) {
-  TDropDownForm f(true, AttachedKelvMenu);
+  TDropDownForm f(static_cast<int>(state.range(0)), true, AttachedKelvMenu);
   for (auto _ : state) f.Paint();
-  state.SetLabel(kBaseline);
+  state.SetLabel(Baseline(state));
 }
 
 // The time a person waits for the menu: from asking the drop-down to open
@@ -168,20 +174,24 @@ void OpenUntilPainted(benchmark::State& state, TDropDownForm& f) {
 }
 
 void BM_FusionOpen(benchmark::State& state) {
-  TDropDownForm f(false);
+  TDropDownForm f(1, false);
   OpenUntilPainted(state, f);
 }
 
 void BM_KelvMenuOpen(benchmark::State& state) {
-  TDropDownForm f(true, AttachedKelvMenu);
+  TDropDownForm f(1, true, AttachedKelvMenu);
   OpenUntilPainted(state, f);
   state.SetLabel("vs BM_FusionOpen");
 }
 
-BENCHMARK(BM_FusionDropDown);
-BENCHMARK(BM_OwnerDrawnDropDown_FillOnly);
-BENCHMARK(BM_OwnerDrawnDropDown_SimpleHandler);
-BENCHMARK(BM_OwnerDrawnDropDown_KelvMenu);
+void AtEveryRatio(benchmark::internal::Benchmark* b) {
+  for (int ratio : kRatios) b->Arg(ratio);
+}
+
+BENCHMARK(BM_FusionDropDown)->Apply(AtEveryRatio);
+BENCHMARK(BM_OwnerDrawnDropDown_FillOnly)->Apply(AtEveryRatio);
+BENCHMARK(BM_OwnerDrawnDropDown_SimpleHandler)->Apply(AtEveryRatio);
+BENCHMARK(BM_OwnerDrawnDropDown_KelvMenu)->Apply(AtEveryRatio);
 BENCHMARK(BM_FusionOpen);
 BENCHMARK(BM_KelvMenuOpen);
 

@@ -3,11 +3,14 @@
 # a person would (mouse and keyboard through xdotool), saves a picture of the
 # screen with each open menu, and prints the folder that holds the pictures.
 #
-#   bash scripts/screenshots.sh [FOLDER]
+#   [SCALE=R] bash scripts/screenshots.sh [FOLDER]
 #
 # FOLDER defaults to $BUILD_DIR/screenshots (BUILD_DIR defaults to build/). The
 # program is $BUILD_DIR/demo/Project1 unless PROJECT1 names another. Without a
-# display (DISPLAY unset) the program runs on a virtual one (Xvfb).
+# display (DISPLAY unset) the program runs on a virtual one (Xvfb), as large as
+# the program needs at its scale. SCALE runs the program at that device pixel
+# ratio (QT_SCALE_FACTOR, 1 by default), as on a high-density screen; the
+# pictures then end in -Rx (menu-file-2x.png).
 # Needs: xvfb, xdotool, imagemagick.
 set -euo pipefail
 
@@ -17,7 +20,14 @@ program=${PROJECT1:-$build_dir/demo/Project1}
 folder=${1:-$build_dir/screenshots}
 
 window_title="KelvMenu v3.0.1 Demo"
-screen_size=1024x768x24
+scale=${SCALE:-1}
+awk -v s="$scale" 'BEGIN { exit !(s + 0 >= 1 && s + 0 <= 8) }' ||
+  { echo "screenshots.sh: SCALE must be a number from 1 to 8, not $scale" >&2; exit 1; }
+# A length of the program's logical pixels on the screen, rounded as Qt rounds it.
+on_screen() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
+scale_suffix=""
+[ "$(on_screen 1000)" = 1000 ] || scale_suffix="-${scale}x"
+screen_size="$(on_screen 1024)x$(on_screen 768)x24"
 # How long the program and the menus get to appear and paint.
 start_timeout=20
 settle=0.6
@@ -56,7 +66,7 @@ start_virtual_display() {
 
 [ -n "${DISPLAY:-}" ] || start_virtual_display
 
-QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$program" >/dev/null 2>&1 &
 program_pid=$!
 
 window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name "^$window_title\$" | head -n 1) || true
@@ -66,23 +76,24 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep "$settle"
 
 # The File item is the first on the menu bar, at the window's top-left.
-file_x=$((X + 15))
-file_y=$((Y + 8))
-background_x=$((X + WIDTH - background_from_right))
-background_y=$((Y + HEIGHT - background_from_bottom))
+file_x=$((X + $(on_screen 15)))
+file_y=$((Y + $(on_screen 8)))
+background_x=$((X + WIDTH - $(on_screen "$background_from_right")))
+background_y=$((Y + HEIGHT - $(on_screen "$background_from_bottom")))
 
 shot() {
-  local full=$folder/.$1.full.png
+  local name=$1$scale_suffix
+  local full=$folder/.$name.full.png
   sleep "$settle"
   import -window root "$full"
   if [ -n "$xvfb_pid" ]; then
     # The virtual screen around the window and its menus is empty: it becomes a
     # light backdrop, cut down to a margin round them.
     convert "$full" -fill "$backdrop" -draw "color 0,0 floodfill" -trim +repage \
-      -bordercolor "$backdrop" -border "$margin" "$folder/$1.png"
+      -bordercolor "$backdrop" -border "$(on_screen "$margin")" "$folder/$name.png"
     rm -f "$full"
   else
-    mv "$full" "$folder/$1.png"
+    mv "$full" "$folder/$name.png"
   fi
 }
 key() { xdotool key --delay 120 "$@"; sleep 0.2; }

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -809,6 +812,74 @@ TEST_F(TextTest, TextColourFollowsTheItemsState) {
     }
     for (TColor other : {kText, kSelectedText, kDisableText})
       if (other != c.Color) EXPECT_EQ(BoundsOf(other), TRect{});
+  }
+}
+
+// ---------------------------------------------------------------------------
+// A high-density screen: at ratio 2 every pixel the painting rules set is a
+// 2 x 2 block of the colour it has at ratio 1; only text is finer.
+
+TEST_F(PaintTest, AtRatioTwoEveryPixelButTextIsABlockOfItsColourAtRatioOne) {
+  struct TCase {
+    const char* Name;
+    std::string Caption;
+    bool Selected, Checked, Shadow, Mirrored, OwnBitmap;
+    TShortCut ShortCut;
+  } const cases[] = {
+      {"plain item with an image", "Open...", false, false, false, false, false, scNone},
+      {"selected, checked, with a shortcut", "Open...", true, true, false, false, false, scCtrl | 'O'},
+      {"image shadow", "Open...", true, false, true, false, false, scNone},
+      {"right to left", "Open...", true, true, false, true, false, scCtrl | 'O'},
+      {"own bitmap", "Open...", false, false, false, false, true, scNone},
+      {"separator", "-", false, false, false, false, false, scNone},
+  };
+  constexpr int kRatio = 2;
+  // Text at the device's resolution may reach this far past the logical text's pixels.
+  constexpr int kTextReach = 2;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    menu->SetShowImageShadow(c.Shadow);
+    TMenuItem* item = c.Mirrored ? AddMirroredItem(c.Caption, 1) : AddItem(popup, c.Caption, 1);
+    item->SetChecked(c.Checked);
+    item->SetShortCut(c.ShortCut);
+    if (c.OwnBitmap) {
+      item->SetImageIndex(-1);
+      GiveBitmap(item);
+    }
+    const auto render = [&](double ratio) {
+      canvas->SetDevicePixelRatio(ratio);
+      Clear(120, 34);
+      Paint(item, c.Selected);
+      return std::pair{bitmap.Image().copy(), canvas->DevicePicture().copy()};
+    };
+    const QImage atOne = render(1).first;
+    const auto [logical, device] = render(kRatio);
+    EXPECT_EQ(logical, atOne) << "the logical pixels depend on the ratio";
+    // The item without its texts tells the text pixels apart.
+    item->SetCaption(c.Caption == "-" ? "-" : "");
+    item->SetShortCut(scNone);
+    const QImage textless = render(1).first;
+    const auto nearText = [&](int x, int y) {
+      for (int ty = std::max(0, y - kTextReach); ty <= std::min(atOne.height() - 1, y + kTextReach); ++ty)
+        for (int tx = std::max(0, x - kTextReach); tx <= std::min(atOne.width() - 1, x + kTextReach); ++tx)
+          if (atOne.pixel(tx, ty) != textless.pixel(tx, ty)) return true;
+      return false;
+    };
+    int finer = 0;  // text blocks that are not uniform: text sharper than its logical pixels
+    for (int y = 0; y < atOne.height(); ++y)
+      for (int x = 0; x < atOne.width(); ++x) {
+        const QRgb corner = device.pixel(kRatio * x, kRatio * y);
+        const bool uniform = corner == device.pixel(kRatio * x + 1, kRatio * y) &&
+                             corner == device.pixel(kRatio * x, kRatio * y + 1) &&
+                             corner == device.pixel(kRatio * x + 1, kRatio * y + 1);
+        if (nearText(x, y)) {
+          finer += !uniform;
+          continue;
+        }
+        ASSERT_TRUE(uniform) << x << "," << y;
+        ASSERT_EQ(corner | 0xFF000000u, atOne.pixel(x, y) | 0xFF000000u) << x << "," << y;
+      }
+    if (c.Caption != "-") EXPECT_GT(finer, 10);
   }
 }
 

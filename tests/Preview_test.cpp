@@ -216,8 +216,45 @@ TEST_F(PreviewTest, PopupMenuItemsFormAColumn) {
   EXPECT_EQ(lines[1].Rect, Rect(0, lines[0].Rect.Bottom, lines[0].Rect.Right, lines[1].Rect.Bottom));
 }
 
+// At a scale the picture is the one a screen of that device pixel ratio shows:
+// the same items, each logical pixel a block of device pixels; scale 1 is the
+// picture without a scale, byte for byte.
+TEST_F(PreviewTest, ScaleRendersTheMenuAtThatDevicePixelRatio) {
+  const QStringList args{form, "--menu", "MainMenu1", "--item", "File1", "--select", "Open1", "--out", out};
+  const TRun plain = Run(args);
+  ASSERT_EQ(plain.ExitCode, 0) << plain.Err;
+  QFile plainFile(out);
+  ASSERT_TRUE(plainFile.open(QIODevice::ReadOnly));
+  const QByteArray plainBytes = plainFile.readAll();
+  plainFile.close();
+  const QImage logical(out);
+  const TRect selected = Lines(plain.Out)[0].Rect;
+  const TPoint inSelection{selected.Right - 3, (selected.Top + selected.Bottom) / 2};
+
+  struct TCase {
+    const char* Scale;
+    double Ratio;
+  } const cases[] = {{"1", 1}, {"2", 2}, {"1.5", 1.5}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Scale);
+    const TRun run = Run(QStringList(args) << "--scale" << c.Scale);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, plain.Out);
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    if (c.Ratio == 1) EXPECT_EQ(file.readAll(), plainBytes);
+    const QImage picture(out);
+    EXPECT_EQ(picture.size(), QSize(qRound(logical.width() * c.Ratio), qRound(logical.height() * c.Ratio)));
+    for (int dy = qRound(inSelection.Y * c.Ratio); dy < qRound((inSelection.Y + 1) * c.Ratio); ++dy)
+      for (int dx = qRound(inSelection.X * c.Ratio); dx < qRound((inSelection.X + 1) * c.Ratio); ++dx)
+        EXPECT_EQ(PixelOf(picture, dx, dy), kSelectedBack) << dx << "," << dy;
+  }
+}
+
 TEST_F(PreviewTest, BadInputIsReportedWithExitCodeTwoAndNoPicture) {
   const QString huge = Write("huge.txt", kHugeForm);
+  // Some 3000 pixels wide: a picture at ratio 1, too wide at ratio 8.
+  const QString wide = Write("wide.txt", QString(kHugeForm).replace("100000", "3000").toUtf8().constData());
   const QString noPainter = Write("nopainter.txt", kNoPainterForm);
   const QString broken = Write("broken.txt", "object Root: TDataModule\n  Caption 'x'\nend\n");
   const QString missing = dir.filePath("missing.txt");
@@ -245,6 +282,11 @@ TEST_F(PreviewTest, BadInputIsReportedWithExitCodeTwoAndNoPicture) {
       {{huge, "--out", out, "--menu", "PopupMenu1"}, "at most 16384 pixels"},
       {{form, "--out", out, "--menu", "MainMenu1", "-reverse"}, "unknown option -reverse"},
       {{"/dev/zero", "--out", out, "--menu", "MainMenu1"}, "too large for a form description"},
+      {{form, "--out", out, "--menu", "MainMenu1", "--scale", "0.5"}, "--scale must be a number from 1 to 8"},
+      {{form, "--out", out, "--menu", "MainMenu1", "--scale", "9"}, "--scale must be a number from 1 to 8"},
+      {{form, "--out", out, "--menu", "MainMenu1", "--scale", "2x"}, "--scale must be a number from 1 to 8"},
+      {{form, "--out", out, "--menu", "MainMenu1", "--scale", "nan"}, "--scale must be a number from 1 to 8"},
+      {{wide, "--out", out, "--menu", "PopupMenu1", "--scale", "8"}, "at most 16384 pixels"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Args.join(' ').toStdString());

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "vcl/BmpFile.h"
+#include "vcl/DevicePicture.h"
 #include "vcl/FormText.h"
 #include "vcl/Raster.h"
 
@@ -573,6 +574,7 @@ void TBitmap::Assign(TPersistent* Source) {
   transparent_mode_ = source->transparent_mode_;
   transparent_color_ = source->transparent_color_;
   SetTransparent(source->Transparent());
+  PixelsReplaced();
 }
 
 void TBitmap::SetWidth(int Value) { Resize(Value, height_); }
@@ -592,12 +594,14 @@ void TBitmap::Resize(int AWidth, int AHeight) {
   image_ = resized;
   width_ = width;
   height_ = height;
+  PixelsReplaced();
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat Value) {
   if (Value == pixel_format_) return;
   pixel_format_ = Value;
   if (!image_.isNull()) image_ = Converted(image_, QtFormat(Value));
+  PixelsReplaced();
 }
 
 TColor TBitmap::TransparentColor() const {
@@ -614,7 +618,13 @@ void TBitmap::SetTransparentColor(TColor Value) {
 uint8_t* TBitmap::ScanLine(int Row) {
   if (image_.isNull() || Row < 0 || Row >= image_.height())
     throw EInvalidGraphicOperation("Scan line index out of range");
+  // The row is handed out for writing: what it will hold shows as blocks.
+  if (canvas_ && canvas_->device_) canvas_->device_->MarkSpan(image_, Row, 0, image_.width());
   return image_.scanLine(Row);
+}
+
+void TBitmap::PixelsReplaced() {
+  if (canvas_ && canvas_->device_) canvas_->device_->MarkAll();
 }
 
 TCanvas* TBitmap::Canvas() {
@@ -753,6 +763,7 @@ void TBitmap::SetImage(const QImage& Value) {
   if (!Value.isNull()) pixel_format_ = format.value_or(Value.hasAlphaChannel() ? pf32bit : pfDevice);
   width_ = image_.width();
   height_ = image_.height();
+  PixelsReplaced();
 }
 
 QImage& TBitmap::PaintableImage() {
@@ -765,11 +776,6 @@ QImage& TBitmap::PaintableImage() {
 
 void TBitmap::Draw(TCanvas& Canvas, int X, int Y) const {
   if (image_.isNull()) return;
-  QImage& target = Canvas.Surface();
-  const raster::Area to = raster::Clip(target, X, Y, int64_t{X} + width_, int64_t{Y} + height_);
-  if (to.Empty()) return;
-  const raster::Area from{static_cast<int>(to.left - int64_t{X}), static_cast<int>(to.top - int64_t{Y}),
-                          static_cast<int>(to.right - int64_t{X}), static_cast<int>(to.bottom - int64_t{Y})};
   raster::CopyMode mode = raster::CopyMode::Opaque;
   QRgb key = 0;
   if (Transparent()) {
@@ -778,7 +784,7 @@ void TBitmap::Draw(TCanvas& Canvas, int X, int Y) const {
   } else if (pixel_format_ == pf32bit && alpha_format_ == afDefined) {
     mode = raster::CopyMode::Alpha;
   }
-  raster::Copy(target, to.left, to.top, image_, from, mode, key);
+  Canvas.CopyClipped(X, Y, image_, mode, key);
 }
 
 // ---------------------------------------------------------------------------
@@ -793,6 +799,17 @@ struct TBox {
   int64_t left, top, right, bottom;
   int64_t Width() const { return right - left; }
   int64_t Height() const { return bottom - top; }
+};
+
+// The bitmap a shape is painted on, and the device picture that shows the pixels it sets.
+struct TPaintTarget {
+  QImage& Image;
+  TDevicePicture* Device;
+
+  void Span(int y, int left, int right, QRgb color) const {
+    raster::FillSpan(Image, y, left, right, color);
+    if (Device) Device->MarkSpan(Image, y, left, right);
+  }
 };
 
 TBox Normalized(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
@@ -837,9 +854,10 @@ class TRoundedBox {
 
 // Paints the outline (the shape's pixels next to a pixel outside it) with pen
 // and the rest of the shape with brush; either may be absent.
-void PaintShape(QImage& image, const TRoundedBox& shape, std::optional<QRgb> pen, std::optional<QRgb> brush) {
+void PaintShape(const TPaintTarget& target, const TRoundedBox& shape, std::optional<QRgb> pen,
+                std::optional<QRgb> brush) {
   const TBox& box = shape.Box();
-  const raster::Area visible = raster::Clip(image, box.left, box.top, box.right, box.bottom);
+  const raster::Area visible = raster::Clip(target.Image, box.left, box.top, box.right, box.bottom);
   if (visible.Empty()) return;
   const int64_t noRow = box.Width();  // an inset that puts every pixel of a row outside
   for (int y = visible.top; y < visible.bottom; ++y) {
@@ -854,7 +872,7 @@ void PaintShape(QImage& image, const TRoundedBox& shape, std::optional<QRgb> pen
     const auto span = [&](int64_t from, int64_t to, QRgb color) {  // inclusive ends
       const int left = static_cast<int>(std::clamp<int64_t>(from, visible.left, visible.right));
       const int right = static_cast<int>(std::clamp<int64_t>(to + 1, visible.left, visible.right));
-      raster::FillSpan(image, y, left, right, color);
+      target.Span(y, left, right, color);
     };
     if (brush) span(outlineEnd + 1, mirroredStart - 1, *brush);
     if (pen) {
@@ -871,7 +889,7 @@ int64_t MinorOffset(int64_t i, int64_t major, int64_t minor) {
   return static_cast<int64_t>((static_cast<__int128>(2) * i * minor + major) / (static_cast<__int128>(2) * major));
 }
 
-void StrokeLine(QImage& image, int64_t x0, int64_t y0, int64_t x1, int64_t y1, QRgb color) {
+void StrokeLine(const TPaintTarget& target, int64_t x0, int64_t y0, int64_t x1, int64_t y1, QRgb color) {
   const int64_t dx = x1 - x0, dy = y1 - y0;
   const bool xMajor = std::abs(dx) >= std::abs(dy);
   const int64_t major = xMajor ? std::abs(dx) : std::abs(dy);
@@ -879,8 +897,8 @@ void StrokeLine(QImage& image, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Q
   if (major == 0) return;
   const int64_t majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
   const int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1, minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
-  const int64_t majorExtent = xMajor ? image.width() : image.height();
-  const int64_t minorExtent = xMajor ? image.height() : image.width();
+  const int64_t majorExtent = xMajor ? target.Image.width() : target.Image.height();
+  const int64_t minorExtent = xMajor ? target.Image.height() : target.Image.width();
   // Steps 0 .. major - 1 (the end point is not painted), only those inside the image along the major axis.
   int64_t first = 0, last = major - 1;
   if (majorStep > 0) {
@@ -895,7 +913,7 @@ void StrokeLine(QImage& image, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Q
     const int64_t n = minorStart + minorStep * MinorOffset(i, major, minor);
     if (n < 0 || n >= minorExtent) continue;
     const int x = static_cast<int>(xMajor ? m : n), y = static_cast<int>(xMajor ? n : m);
-    raster::FillSpan(image, y, x, x + 1, color);
+    target.Span(y, x, x + 1, color);
   }
 }
 
@@ -919,14 +937,46 @@ TCanvas::~TCanvas() = default;
 
 QImage& TCanvas::Surface() { return bitmap_.PaintableImage(); }
 
+void TCanvas::SetDevicePixelRatio(double Ratio, TPoint Origin) {
+  if (!(Ratio >= kMinDevicePixelRatio && Ratio <= kMaxDevicePixelRatio))
+    throw EInvalidGraphicOperation(Format("Device pixel ratio %s is outside %s to %s",
+                                          {std::to_string(Ratio), std::to_string(kMinDevicePixelRatio),
+                                           std::to_string(kMaxDevicePixelRatio)}));
+  if (Ratio == DevicePixelRatio() && (!device_ || device_->Origin() == Origin)) return;
+  device_.reset(Ratio == kMinDevicePixelRatio ? nullptr : new TDevicePicture(Ratio, Origin));
+}
+
+double TCanvas::DevicePixelRatio() const { return device_ ? device_->Ratio() : kMinDevicePixelRatio; }
+
+const QImage& TCanvas::DevicePicture() { return device_ ? device_->Picture(bitmap_.Image()) : bitmap_.Image(); }
+
+void TCanvas::CopyArea(int X, int Y, const QImage& Source, const raster::Area& From, raster::CopyMode Mode, QRgb Key) {
+  QImage& target = Surface();
+  raster::Copy(target, X, Y, Source, From, Mode, Key);
+  if (device_) device_->MarkCopy(target, X, Y, Source, From, Mode, Key);
+}
+
+void TCanvas::CopyClipped(int X, int Y, const QImage& Source, raster::CopyMode Mode, QRgb Key) {
+  const raster::Area to = raster::Clip(Surface(), X, Y, int64_t{X} + Source.width(), int64_t{Y} + Source.height());
+  if (to.Empty()) return;
+  const raster::Area from{static_cast<int>(to.left - int64_t{X}), static_cast<int>(to.top - int64_t{Y}),
+                          static_cast<int>(to.right - int64_t{X}), static_cast<int>(to.bottom - int64_t{Y})};
+  CopyArea(to.left, to.top, Source, from, Mode, Key);
+}
+
+void TCanvas::DrawImage(int X, int Y, const QImage& Picture) {
+  if (!Picture.isNull()) CopyClipped(X, Y, Picture, raster::CopyMode::Alpha);
+}
+
 TRect TCanvas::ClipRect() const { return Rect(0, 0, bitmap_.Width(), bitmap_.Height()); }
 
 void TCanvas::FillRect(const TRect& Rect) {
   if (brush_->Style() == bsClear) return;
   const TBox box = Normalized(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   QImage& image = Surface();
-  raster::Fill(image, raster::Clip(image, box.left, box.top, box.right, box.bottom),
-               raster::OpaquePixel(ColorToRGB(brush_->Color())));
+  const raster::Area area = raster::Clip(image, box.left, box.top, box.right, box.bottom);
+  raster::Fill(image, area, raster::OpaquePixel(ColorToRGB(brush_->Color())));
+  if (device_) device_->MarkArea(image, area);
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) { RoundRect(X1, Y1, X2, Y2, 0, 0); }
@@ -936,12 +986,13 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
   std::optional<QRgb> pen, brush;
   if (pen_->Style() != psClear) pen = raster::OpaquePixel(ColorToRGB(pen_->Color()));
   if (brush_->Style() != bsClear) brush = raster::OpaquePixel(ColorToRGB(brush_->Color()));
-  PaintShape(Surface(), shape, pen, brush);
+  PaintShape({Surface(), device_.get()}, shape, pen, brush);
 }
 
 void TCanvas::LineTo(int X, int Y) {
   if (pen_->Style() != psClear)
-    StrokeLine(Surface(), pen_pos_.X, pen_pos_.Y, X, Y, raster::OpaquePixel(ColorToRGB(pen_->Color())));
+    StrokeLine({Surface(), device_.get()}, pen_pos_.X, pen_pos_.Y, X, Y,
+               raster::OpaquePixel(ColorToRGB(pen_->Color())));
   pen_pos_ = {X, Y};
 }
 
@@ -959,8 +1010,8 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
     const int64_t shiftX = int64_t{Source.Left} - Dest.Left, shiftY = int64_t{Source.Top} - Dest.Top;
     const raster::Area from = raster::Clip(source, to.left + shiftX, to.top + shiftY, to.right + shiftX,
                                            to.bottom + shiftY);
-    raster::Copy(target, static_cast<int>(from.left - shiftX), static_cast<int>(from.top - shiftY), source, from,
-                 raster::CopyMode::Opaque);
+    CopyArea(static_cast<int>(from.left - shiftX), static_cast<int>(from.top - shiftY), source, from,
+             raster::CopyMode::Opaque);
     return;
   }
   // Scaled: each visible target pixel takes its nearest source pixel, when that lies in the source bitmap.
@@ -972,7 +1023,7 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
       if (sx < 0 || sx >= source.width()) continue;
       const raster::Area pixel{static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sx) + 1,
                                static_cast<int>(sy) + 1};
-      raster::Copy(target, x, y, source, pixel, raster::CopyMode::Opaque);
+      CopyArea(x, y, source, pixel, raster::CopyMode::Opaque);
     }
   }
 }
@@ -984,8 +1035,8 @@ TColor TCanvas::Pixels(int X, int Y) const {
 }
 
 void TCanvas::SetPixels(int X, int Y, TColor Color) {
-  QImage& image = Surface();
-  if (image.valid(X, Y)) raster::FillSpan(image, Y, X, X + 1, raster::OpaquePixel(ColorToRGB(Color)));
+  const TPaintTarget target{Surface(), device_.get()};
+  if (target.Image.valid(X, Y)) target.Span(Y, X, X + 1, raster::OpaquePixel(ColorToRGB(Color)));
 }
 
 // ---------------------------------------------------------------------------
@@ -1303,9 +1354,11 @@ TTextPen TextPenOf(const TCanvas& canvas) {
 // x gives a line's left edge from its width; each line's top-left corner is
 // where it starts, its baseline the font's ascent below. Lines wholly outside
 // clip are skipped, so that Qt never gets coordinates far outside the image.
+// With a device picture, each line is also drawn into it at the device's
+// resolution, over the blocks of what was painted before.
 template <class LeftOf>
-void DrawLines(QImage& image, const TTextPen& pen, const QStringList& lines, int64_t top, const raster::Area& clip,
-               unsigned use, LeftOf leftOf) {
+void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const QStringList& lines, int64_t top,
+               const raster::Area& clip, unsigned use, LeftOf leftOf) {
   if (clip.Empty()) return;
   const int lineHeight = pen.Font.LineHeight;
   std::optional<QPainter> painter;  // begun for the first line that shows
@@ -1324,7 +1377,9 @@ void DrawLines(QImage& image, const TTextPen& pen, const QStringList& lines, int
                                                std::min<int64_t>(left + width, clip.right),
                                                std::min<int64_t>(lineTop + lineHeight, clip.bottom));
       raster::Fill(image, behind, *pen.Background);
+      if (device) device->MarkArea(image, behind);
     }
+    if (device) device->Sync(image);
     if (!painter) {
       painter.emplace(&image);
       painter->setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
@@ -1332,8 +1387,14 @@ void DrawLines(QImage& image, const TTextPen& pen, const QStringList& lines, int
       painter->setPen(pen.Color);
     }
     LayOut(line, pen.Font, use);
-    DrawLaidOutLine(*painter, line,
-                    QPointF(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift));
+    const QPointF origin(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift);
+    DrawLaidOutLine(*painter, line, origin);
+    if (device)
+      device->PaintText(clip, [&](QPainter& sharp) {
+        sharp.setFont(pen.Font.Font);
+        sharp.setPen(pen.Color);
+        DrawLaidOutLine(sharp, line, origin);
+      });
   }
 }
 
@@ -1349,8 +1410,9 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text) {
   const QString text = ToQString(Text);
   const TTextPen pen = TextPenOf(*this);
   QImage& image = Surface();
-  DrawLines(image, pen, {text}, Y, raster::Clip(image, INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2),
-            luPlain, [X](int) { return int64_t{X}; });
+  DrawLines(image, device_.get(), pen, {text}, Y,
+            raster::Clip(image, INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2), luPlain,
+            [X](int) { return int64_t{X}; });
   TLaidOutLine uncached;
   const int width = LineOf(pen.Font, text, luPlain, uncached).Width;
   pen_pos_ = {static_cast<int>(static_cast<uint32_t>(X) + static_cast<uint32_t>(width)), Y};
@@ -1365,8 +1427,8 @@ int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format) 
     return (Format & DT_RIGHT) ? int64_t{Rect.Right} - width : int64_t{Rect.Left};
   };
   const unsigned use = luAccessKeys | ((Format & DT_RTLREADING) ? luRightToLeft : luPlain);
-  DrawLines(image, pen, lines, Rect.Top, raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), use,
-            leftOf);
+  DrawLines(image, DC->device_.get(), pen, lines, Rect.Top,
+            raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), use, leftOf);
   const int64_t height = static_cast<int64_t>(lines.size()) * pen.Font.LineHeight;
   return static_cast<int>(std::min<int64_t>(height, std::numeric_limits<int>::max()));
 }

@@ -22,6 +22,11 @@
 #include "vcl/Classes.h"
 
 class TCanvas;
+class TDevicePicture;
+namespace raster {
+struct Area;
+enum class CopyMode;
+}
 
 // ---------------------------------------------------------------------------
 // Errors of the graphics unit.
@@ -439,6 +444,8 @@ class TBitmap : public TGraphic {
   void Resize(int AWidth, int AHeight);
   // The pixels in a format the canvas paints on directly (pfDevice, pf24bit or pf32bit).
   QImage& PaintableImage();
+  // The canvas shows the whole picture anew.
+  void PixelsReplaced();
 
   QImage image_;
   int width_ = 0;
@@ -455,6 +462,10 @@ class TBitmap : public TGraphic {
 
 // The device context a canvas hands out for text drawing: the canvas itself.
 using HDC = TCanvas*;
+
+// The device pixel ratios a canvas can paint for.
+inline constexpr double kMinDevicePixelRatio = 1;
+inline constexpr double kMaxDevicePixelRatio = 8;
 
 class TCanvas : public TPersistent {
   VCL_DECLARE_CLASS(TCanvas)
@@ -515,15 +526,39 @@ class TCanvas : public TPersistent {
 
   HDC Handle() { return this; }
 
-  // The pixels the canvas paints on, in a format it paints directly (32-bit or
-  // 24-bit). For this library's drawing code (text, image lists).
-  QImage& Surface();
+  // Blends Picture over the canvas by its alpha (copies it, for a picture
+  // without alpha), unscaled, with its top-left corner at (X, Y).
+  void DrawImage(int X, int Y, const QImage& Picture);
+
+  // High-density screens. The canvas paints for a screen of device pixel ratio
+  // Ratio (1 at first), its bitmap's top-left corner lying at Origin of the
+  // screen's logical pixels. Everything keeps working on the bitmap's logical
+  // pixels as at ratio 1; DevicePicture shows them at the device's resolution.
+  // Raises EInvalidGraphicOperation for a ratio outside kMinDevicePixelRatio ..
+  // kMaxDevicePixelRatio.
+  void SetDevicePixelRatio(double Ratio, TPoint Origin = {});
+  double DevicePixelRatio() const;
+  // What the screen shows. At ratio 1 the bitmap's own pixels. Above it a
+  // picture of the device's resolution (its devicePixelRatio the ratio) in
+  // which every logical pixel that a shape, fill or copy set last is a solid
+  // block of device pixels, and text drawn last is drawn by Qt at the device's
+  // resolution, as sharp as Qt's own.
+  const QImage& DevicePicture();
 
  private:
   friend class TBitmap;
+  friend int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format);
   explicit TCanvas(TBitmap& Bitmap);
 
+  // The pixels the canvas paints on, in a format it paints directly (32-bit or 24-bit).
+  QImage& Surface();
+  // Copies From of Source into the bitmap with its top-left corner at (X, Y); the copy lies inside the bitmap.
+  void CopyArea(int X, int Y, const QImage& Source, const raster::Area& From, raster::CopyMode Mode, QRgb Key = 0);
+  // Copies Source clipped to the bitmap, its top-left corner at (X, Y).
+  void CopyClipped(int X, int Y, const QImage& Source, raster::CopyMode Mode, QRgb Key = 0);
+
   TBitmap& bitmap_;
+  std::unique_ptr<TDevicePicture> device_;  // only above ratio 1
   std::unique_ptr<TFont> font_;
   std::unique_ptr<TPen> pen_;
   std::unique_ptr<TBrush> brush_;

@@ -178,13 +178,7 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabl
 void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle ADrawingStyle,
                             TImageType AImageType, bool Enabled) const {
   if (!Canvas || Index < 0 || Index >= Count()) return;
-  QImage& target = Canvas->Surface();
-  const raster::Area to = raster::Clip(target, X, Y, int64_t{X} + width_, int64_t{Y} + height_);
-  if (to.Empty()) return;
-  const raster::Area from{static_cast<int>(to.left - int64_t{X}), static_cast<int>(to.top - int64_t{Y}),
-                          static_cast<int>(to.right - int64_t{X}), static_cast<int>(to.bottom - int64_t{Y})};
-  raster::Copy(target, to.left, to.top, Rendering(Index, ADrawingStyle, AImageType, Enabled), from,
-               raster::CopyMode::Alpha);
+  Canvas->DrawImage(X, Y, Rendering(Index, ADrawingStyle, AImageType, Enabled));
 }
 
 std::vector<uint8_t> TCustomImageList::Bitmap() const {

@@ -2,7 +2,7 @@
 // picture, measured and painted the way the platform shows owner-drawn items,
 // without opening a window.
 //
-//   kelvmenu-preview FORM --menu MENU [--item ITEM] [--select ITEM] --out FILE.png
+//   kelvmenu-preview FORM --menu MENU [--item ITEM] [--select ITEM] [--scale R] --out FILE.png
 //
 // The form's root is a TDataModule (or any component class this program
 // knows). The first TKelvMenu the root owns is attached to the root's menus.
@@ -13,6 +13,11 @@
 // are stacked from the picture's top-left corner. --select paints that item
 // highlighted. For every item painted a line "Name Left Top Right Bottom" goes
 // to standard output.
+//
+// --scale R (1 to 8, 1 by default) renders the menu as a screen of device pixel
+// ratio R shows it: every pixel the painter sets is a solid block of device
+// pixels, and text is drawn at the device's resolution. The item rectangles
+// stay in logical pixels.
 //
 // What the platform would supply is fixed here, so that a picture depends only
 // on the form: the menu font is the class library's default font (TFont's
@@ -32,6 +37,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -62,7 +69,8 @@ constexpr qint64 kMaxFormBytes = 64 * 1024 * 1024;
 // a few kilobytes of compressed data can stand for a picture of gigabytes.
 constexpr int64_t kMaxPictureBytes = 256 * 1024 * 1024;
 
-constexpr const char* kUsage = "usage: kelvmenu-preview FORM --menu MENU [--item ITEM] [--select ITEM] --out FILE.png";
+constexpr const char* kUsage =
+    "usage: kelvmenu-preview FORM --menu MENU [--item ITEM] [--select ITEM] [--scale R] --out FILE.png";
 
 // Input the program cannot render: reported with exit code 2.
 class EBadInput : public std::runtime_error {
@@ -78,13 +86,15 @@ struct TOptions {
   std::string Menu;
   std::string Item;
   std::string Select;
+  std::string Scale;
   std::string Out;
 };
 
 TOptions ParseArguments(const std::vector<std::string>& Args) {
   TOptions options;
   std::map<std::string, std::string*> valued{
-      {"--menu", &options.Menu}, {"--item", &options.Item}, {"--select", &options.Select}, {"--out", &options.Out}};
+      {"--menu", &options.Menu}, {"--item", &options.Item}, {"--select", &options.Select},
+      {"--scale", &options.Scale}, {"--out", &options.Out}};
   bool formSeen = false;
   for (size_t i = 0; i < Args.size(); ++i) {
     const std::string& arg = Args[i];
@@ -109,6 +119,18 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
   if (std::filesystem::equivalent(options.Form, options.Out, unused))
     throw EBadInput("--out " + options.Out + " is the form description itself");
   return options;
+}
+
+// The device pixel ratio of --scale: the whole text a number within the ratios a canvas paints for.
+double ScaleOf(const std::string& Text) {
+  if (Text.empty()) return kMinDevicePixelRatio;
+  double scale = 0;
+  const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), scale);
+  if (error != std::errc() || end != Text.data() + Text.size() || !(scale >= kMinDevicePixelRatio) ||
+      !(scale <= kMaxDevicePixelRatio))
+    throw EBadInput("--scale must be a number from " + std::to_string(static_cast<int>(kMinDevicePixelRatio)) +
+                    " to " + std::to_string(static_cast<int>(kMaxDevicePixelRatio)) + ", not " + Text);
+  return scale;
 }
 
 // The name Qt opens for Path; a path that Qt would change on the way is refused.
@@ -257,17 +279,18 @@ void Paint(TBitmap& Picture, const std::vector<TPlacedItem>& Placed, const TMenu
 
 // The picture goes to a new file that takes the name only once it is whole, so
 // the name must not be a pipe or a device: the new file would replace it.
-void SavePng(const TBitmap& Picture, const std::string& Path) {
+void SavePng(const QImage& Picture, const std::string& Path) {
   const QString name = FileName(Path);
   const QFileInfo existing(name);
   if (existing.exists() && !existing.isFile()) throw EWriteFailed("cannot write " + Path + ": not a regular file");
   QSaveFile file(name);
   // The last piece reaches the disk only at the flush: a full disk shows there.
-  if (!file.open(QIODevice::WriteOnly) || !Picture.Image().save(&file, "PNG") || !file.flush() || !file.commit())
+  if (!file.open(QIODevice::WriteOnly) || !Picture.save(&file, "PNG") || !file.flush() || !file.commit())
     throw EWriteFailed("cannot write " + Path + ": " + file.errorString().toStdString());
 }
 
 void Render(const TOptions& Options) {
+  const double scale = ScaleOf(Options.Scale);
   TOwned<TComponent> root = LoadForm(Options.Form);
   TKelvMenu* painter = FirstOwned<TKelvMenu>(*root);
   if (!painter) throw EBadInput(Options.Form + " holds no TKelvMenu to paint the menu with");
@@ -286,10 +309,12 @@ void Render(const TOptions& Options) {
   const bool sideBySide = Options.Item.empty() && dynamic_cast<TMainMenu*>(menu);
   const std::vector<TPlacedItem> placed = LayOut(items, Measure(items), sideBySide);
   const TSize size = PictureSize(placed);
+  CheckPictureSize(std::llround(size.cx * scale), std::llround(size.cy * scale));
   TBitmap picture;
   picture.SetSize(size.cx, size.cy);
+  picture.Canvas()->SetDevicePixelRatio(scale);
   Paint(picture, placed, selected);
-  SavePng(picture, Options.Out);
+  SavePng(picture.Canvas()->DevicePicture(), Options.Out);
   for (const TPlacedItem& item : placed)
     std::cout << item.Item->Name() << ' ' << item.Rect.Left << ' ' << item.Rect.Top << ' ' << item.Rect.Right << ' '
               << item.Rect.Bottom << '\n';

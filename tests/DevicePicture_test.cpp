@@ -1,0 +1,226 @@
+// A canvas painting for a high-density screen: its device picture shows the
+// logical pixels that shapes set as solid blocks, and text at the device's
+// resolution.
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "vcl/Graphics.h"
+
+namespace {
+
+constexpr TColor kBack = RGB(240, 236, 220);
+constexpr TColor kInk = RGB(20, 30, 120);
+constexpr TColor kFill = RGB(200, 60, 40);
+constexpr TColor kFrame = RGB(10, 140, 60);
+constexpr TColor kKey = RGB(254, 0, 254);
+// Qt draws the same glyphs at the same places either way; the tolerance only
+// allows for rounding in the antialiased edge pixels, per colour channel.
+constexpr int kTextTolerance = 2;
+
+TColor ColorOf(QRgb pixel) { return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)); }
+
+// Where the blocks of logical column (row) x start on the device, the bitmap's corner at Origin.
+int Edge(int x, int origin, double ratio) { return qRound((origin + x) * ratio) - qRound(origin * ratio); }
+
+struct TCanvasAtRatio {
+  TCanvasAtRatio(int width, int height, double ratio, TPoint origin = {}) {
+    bitmap.SetSize(width, height);
+    canvas->SetDevicePixelRatio(ratio, origin);
+    canvas->Brush()->SetColor(kBack);
+    canvas->FillRect(canvas->ClipRect());
+    canvas->Font()->SetName("DejaVu Sans");
+    canvas->Font()->SetHeight(-13);
+    canvas->Font()->SetColor(kInk);
+  }
+  TBitmap bitmap;
+  TCanvas* canvas = bitmap.Canvas();
+};
+
+// Every device pixel of the picture has the colour of the logical pixel whose block holds it.
+void ExpectBlocks(TCanvas& canvas, double ratio, TPoint origin = {}) {
+  const QImage& picture = canvas.DevicePicture();
+  const TRect all = canvas.ClipRect();
+  ASSERT_EQ(picture.width(), Edge(all.Right, origin.X, ratio));
+  ASSERT_EQ(picture.height(), Edge(all.Bottom, origin.Y, ratio));
+  EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), ratio);
+  for (int y = 0; y < all.Bottom; ++y)
+    for (int x = 0; x < all.Right; ++x)
+      for (int dy = Edge(y, origin.Y, ratio); dy < Edge(y + 1, origin.Y, ratio); ++dy)
+        for (int dx = Edge(x, origin.X, ratio); dx < Edge(x + 1, origin.X, ratio); ++dx)
+          ASSERT_EQ(ColorOf(picture.pixel(dx, dy)), canvas.Pixels(x, y))
+              << "logical " << x << "," << y << " device " << dx << "," << dy;
+}
+
+// A little of every kind of shape and copy.
+void PaintShapes(TCanvas& canvas) {
+  canvas.Brush()->SetColor(kFill);
+  canvas.FillRect(Rect(2, 3, 9, 7));
+  canvas.Pen()->SetColor(kFrame);
+  canvas.RoundRect(5, 5, 20, 14, 6, 6);
+  canvas.Brush()->SetStyle(bsClear);
+  canvas.Rectangle(1, 1, 23, 16);
+  canvas.MoveTo(0, 15);
+  canvas.LineTo(22, 0);
+  canvas.SetPixels(12, 2, kInk);
+  TBitmap keyed;  // a cross on the transparent colour
+  keyed.SetSize(5, 5);
+  keyed.Canvas()->Brush()->SetColor(kKey);
+  keyed.Canvas()->FillRect(keyed.Canvas()->ClipRect());
+  keyed.Canvas()->Brush()->SetColor(kInk);
+  keyed.Canvas()->FillRect(Rect(2, 0, 3, 5));
+  keyed.Canvas()->FillRect(Rect(0, 2, 5, 3));
+  keyed.SetTransparent(true);
+  canvas.Draw(15, 8, &keyed);
+  canvas.CopyRect(Rect(0, 12, 8, 16), &canvas, Rect(2, 3, 6, 5));  // scaled
+}
+
+TEST(DevicePictureTest, AtRatioOneTheDevicePictureIsTheBitmapsOwnPixels) {
+  TCanvasAtRatio f(24, 16, 1);
+  PaintShapes(*f.canvas);
+  f.canvas->TextOut(2, 1, "Open...");
+  EXPECT_EQ(f.canvas->DevicePicture().constBits(), f.bitmap.Image().constBits());
+  EXPECT_DOUBLE_EQ(f.canvas->DevicePixelRatio(), 1);
+}
+
+TEST(DevicePictureTest, EveryLogicalPixelAShapeSetsIsASolidBlockOfDevicePixels) {
+  struct TCase {
+    double Ratio;
+    TPoint Origin;
+  } const cases[] = {{2, {}}, {3, {}}, {1.5, {}}, {1.25, {}}, {1.5, {7, 3}}, {1.75, {-5, 11}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ratio " << c.Ratio << " origin " << c.Origin.X << "," << c.Origin.Y);
+    TCanvasAtRatio f(24, 16, c.Ratio, c.Origin);
+    PaintShapes(*f.canvas);
+    ExpectBlocks(*f.canvas, c.Ratio, c.Origin);
+    // The logical pixels are those of ratio 1.
+    TCanvasAtRatio plain(24, 16, 1);
+    PaintShapes(*plain.canvas);
+    EXPECT_EQ(f.bitmap.Image(), plain.bitmap.Image());
+  }
+}
+
+TEST(DevicePictureTest, ImagesAndPicturesReplacedOrWrittenByRowShowAsBlocks) {
+  TCanvasAtRatio f(6, 4, 2);
+  QImage alpha(3, 3, QImage::Format_ARGB32);
+  alpha.fill(qRgba(0, 0, 0, 0));
+  alpha.setPixel(1, 1, qRgba(0, 200, 0, 255));
+  alpha.setPixel(2, 1, qRgba(0, 0, 200, 128));
+  f.canvas->DrawImage(2, 0, alpha);
+  ExpectBlocks(*f.canvas, 2);
+
+  TBitmap other;
+  other.SetSize(6, 4);
+  other.Canvas()->Brush()->SetColor(kFill);
+  other.Canvas()->FillRect(other.Canvas()->ClipRect());
+  f.bitmap.Assign(&other);
+  ExpectBlocks(*f.canvas, 2);
+  f.bitmap.ScanLine(1)[0] = 0x40;  // blue byte of the first pixel
+  ExpectBlocks(*f.canvas, 2);
+  f.bitmap.SetSize(9, 5);
+  ExpectBlocks(*f.canvas, 2);
+}
+
+// The text pixels of "Open..." at ratio 2 are Qt's own: a QPainter drawing the
+// same string in the same font on a picture of ratio 2.
+TEST(DevicePictureTest, TextIsDrawnByQtAtTheDevicesResolution) {
+  for (const bool clearBrush : {true, false}) {
+    SCOPED_TRACE(clearBrush ? "clear brush" : "solid brush");
+    TCanvasAtRatio f(70, 20, 2);
+    if (clearBrush) f.canvas->Brush()->SetStyle(bsClear);
+    f.canvas->TextOut(4, 3, "Open...");
+
+    QImage reference(140, 40, QImage::Format_RGB32);
+    reference.setDevicePixelRatio(2);
+    reference.fill(QColor(240, 236, 220));
+    QPainter painter(&reference);
+    const QFont font = f.canvas->Font()->QtFont();
+    painter.setFont(font);
+    painter.setPen(QColor(20, 30, 120));
+    painter.drawText(QPointF(4, 3 + QFontMetricsF(font).ascent()), "Open...");
+    painter.end();
+
+    const QImage& picture = f.canvas->DevicePicture();
+    int worst = 0, inked = 0, unlikeBlocks = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb got = picture.pixel(x, y), want = reference.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
+                          std::abs(qBlue(got) - qBlue(want))});
+        if (ColorOf(got) != kBack) ++inked;
+        if (got != picture.pixel(x & ~1, y & ~1)) ++unlikeBlocks;
+      }
+    EXPECT_LE(worst, kTextTolerance);
+    EXPECT_GT(inked, 100);
+    EXPECT_GT(unlikeBlocks, 20) << "the text is not sharper than its logical pixels";
+  }
+}
+
+TEST(DevicePictureTest, TextStaysInsideTheDevicePixelsOfItsClipRectangle) {
+  for (const double ratio : {2.0, 1.5}) {
+    SCOPED_TRACE(ratio);
+    TCanvasAtRatio f(60, 20, ratio);
+    const TRect clip = Rect(9, 5, 31, 12);  // cuts the caption on every side
+    DrawText(f.canvas->Handle(), "WWWWWWWW", clip, DT_LEFT);
+    const QImage& picture = f.canvas->DevicePicture();
+    bool inked = false;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const bool inside = x >= Edge(clip.Left, 0, ratio) && x < Edge(clip.Right, 0, ratio) &&
+                            y >= Edge(clip.Top, 0, ratio) && y < Edge(clip.Bottom, 0, ratio);
+        const bool back = ColorOf(picture.pixel(x, y)) == kBack;
+        if (!inside) ASSERT_TRUE(back) << x << "," << y;
+        inked = inked || !back;
+      }
+    EXPECT_TRUE(inked);
+  }
+}
+
+// Whatever was painted last over a logical pixel shows: a frame drawn round
+// the text with a clear brush leaves the sharp text inside it, a fill over the
+// text replaces it with blocks.
+TEST(DevicePictureTest, WhatWasPaintedLastOverALogicalPixelShows) {
+  const auto sharpText = [] {
+    TCanvasAtRatio f(60, 20, 2);
+    f.canvas->Brush()->SetStyle(bsClear);
+    f.canvas->TextOut(6, 3, "Open");
+    return f.canvas->DevicePicture().copy();
+  }();
+  const TRect frame = Rect(1, 1, 59, 19);
+  const TRect textBox = Rect(2, 2, 58, 18);
+
+  TCanvasAtRatio framed(60, 20, 2);
+  framed.canvas->Brush()->SetStyle(bsClear);
+  framed.canvas->TextOut(6, 3, "Open");
+  framed.canvas->Pen()->SetColor(kFrame);
+  framed.canvas->Rectangle(frame);
+  const QImage& picture = framed.canvas->DevicePicture();
+  for (int y = 2 * textBox.Top; y < 2 * textBox.Bottom; ++y)
+    for (int x = 2 * textBox.Left; x < 2 * textBox.Right; ++x)
+      ASSERT_EQ(picture.pixel(x, y), sharpText.pixel(x, y)) << x << "," << y;
+  EXPECT_EQ(ColorOf(picture.pixel(2 * frame.Left, 2 * frame.Top + 7)), kFrame);
+
+  TCanvasAtRatio filled(60, 20, 2);
+  filled.canvas->TextOut(6, 3, "Open");
+  filled.canvas->Brush()->SetColor(kFill);
+  filled.canvas->FillRect(filled.canvas->ClipRect());
+  ExpectBlocks(*filled.canvas, 2);
+}
+
+TEST(DevicePictureTest, ARatioOutsideOneToEightIsRefused) {
+  TBitmap bitmap;
+  for (const double ratio : {0.5, 0.0, -2.0, 8.5, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(ratio);
+    EXPECT_THROW(bitmap.Canvas()->SetDevicePixelRatio(ratio), EInvalidGraphicOperation);
+    EXPECT_DOUBLE_EQ(bitmap.Canvas()->DevicePixelRatio(), 1);
+  }
+}
+
+}  // namespace

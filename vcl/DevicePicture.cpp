@@ -1,0 +1,142 @@
+#include "vcl/DevicePicture.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "vcl/SysUtils.h"
+
+namespace {
+
+// Pixel (X, Y) of Image, read straight from its row Row in the formats canvases and image lists hold.
+QRgb PixelOfRow(const QImage& Image, const uchar* Row, int X, int Y) {
+  switch (Image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32: return reinterpret_cast<const QRgb*>(Row)[X];
+    case QImage::Format_BGR888: {
+      const uchar* bgr = Row + static_cast<ptrdiff_t>(X) * 3;
+      return qRgb(bgr[2], bgr[1], bgr[0]);
+    }
+    default: return Image.pixel(X, Y);
+  }
+}
+
+}  // namespace
+
+TDevicePicture::TDevicePicture(double Ratio, TPoint Origin) : ratio_(Ratio), origin_(Origin) {}
+
+int TDevicePicture::Edge(int Logical, int Origin) const {
+  // Both roundings in 64 bits: the bitmap may lie far out on the device's grid.
+  const auto device = [this](int64_t at) { return std::llround(static_cast<double>(at) * ratio_); };
+  return static_cast<int>(device(int64_t{Origin} + Logical) - device(Origin));
+}
+
+QRect TDevicePicture::DeviceRect(const raster::Area& Area) const {
+  const int left = Edge(Area.left, origin_.X), top = Edge(Area.top, origin_.Y);
+  return QRect(QPoint(left, top), QPoint(Edge(Area.right, origin_.X) - 1, Edge(Area.bottom, origin_.Y) - 1));
+}
+
+void TDevicePicture::Fit(const QImage& Logical) {
+  const QImage::Format format = raster::IsPaintable(Logical.format()) ? Logical.format() : QImage::Format_RGB32;
+  if (Logical.size() == logical_size_ && format == picture_.format()) return;
+  const raster::Area all{0, 0, Logical.width(), Logical.height()};
+  const QRect device = DeviceRect(all);
+  picture_ = QImage(device.size(), format);
+  if (picture_.isNull() && !device.isEmpty())
+    throw EInvalidGraphicOperation(
+        Format("A bitmap of %d x %d pixels is too large to show at a device pixel ratio of %s",
+               {std::to_string(all.right), std::to_string(all.bottom), std::to_string(ratio_)}));
+  picture_.setDevicePixelRatio(ratio_);
+  logical_size_ = Logical.size();
+  marked_.assign(static_cast<size_t>(all.right) * static_cast<size_t>(all.bottom), 0);
+  marked_box_ = {};
+  whole_ = true;
+}
+
+void TDevicePicture::Mark(int Y, int Left, int Right) {
+  if (Left >= Right) return;
+  const size_t row = static_cast<size_t>(Y) * static_cast<size_t>(logical_size_.width());
+  std::fill(marked_.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(Left)),
+            marked_.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(Right)), uint8_t{1});
+  if (marked_box_.Empty()) {
+    marked_box_ = {Left, Y, Right, Y + 1};
+    return;
+  }
+  marked_box_ = {std::min(marked_box_.left, Left), std::min(marked_box_.top, Y), std::max(marked_box_.right, Right),
+                 std::max(marked_box_.bottom, Y + 1)};
+}
+
+void TDevicePicture::MarkSpan(const QImage& Logical, int Y, int Left, int Right) {
+  Fit(Logical);
+  Mark(Y, Left, Right);
+}
+
+void TDevicePicture::MarkArea(const QImage& Logical, const raster::Area& Area) {
+  Fit(Logical);
+  for (int y = Area.top; y < Area.bottom; ++y) Mark(y, Area.left, Area.right);
+}
+
+void TDevicePicture::MarkCopy(const QImage& Logical, int X, int Y, const QImage& Source, const raster::Area& From,
+                              raster::CopyMode Mode, QRgb Key) {
+  const bool blends = Mode == raster::CopyMode::Alpha && Source.hasAlphaChannel();
+  if (Mode == raster::CopyMode::Opaque || (Mode == raster::CopyMode::Alpha && !blends))
+    return MarkArea(Logical, {X, Y, X + From.Width(), Y + From.Height()});
+  Fit(Logical);
+  // A colour-keyed copy skips the key's pixels, and a blend leaves the fully transparent ones as they were.
+  const auto written = [&](QRgb pixel) { return blends ? qAlpha(pixel) != 0 : ((pixel ^ Key) & RGB_MASK) != 0; };
+  for (int row = 0; row < From.Height(); ++row) {
+    const uchar* pixels = Source.constScanLine(From.top + row);
+    for (int column = 0; column < From.Width(); ++column)
+      if (written(PixelOfRow(Source, pixels, From.left + column, From.top + row)))
+        Mark(Y + row, X + column, X + column + 1);
+  }
+}
+
+void TDevicePicture::Sync(const QImage& Logical) {
+  Fit(Logical);
+  if (whole_) {
+    std::fill(marked_.begin(), marked_.end(), uint8_t{1});
+    marked_box_ = {0, 0, logical_size_.width(), logical_size_.height()};
+    whole_ = false;
+  }
+  const int width = logical_size_.width();
+  for (int y = marked_box_.top; y < marked_box_.bottom; ++y) {
+    uint8_t* row = marked_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    const uchar* pixels = Logical.constScanLine(y);
+    // Runs of marked pixels of one colour become one block row.
+    for (int x = marked_box_.left; x < marked_box_.right;) {
+      if (!row[x]) {
+        ++x;
+        continue;
+      }
+      const QRgb color = PixelOfRow(Logical, pixels, x, y);
+      int end = x + 1;
+      while (end < marked_box_.right && row[end] && PixelOfRow(Logical, pixels, end, y) == color) ++end;
+      std::fill(row + x, row + end, uint8_t{0});
+      const QRect block = DeviceRect({x, y, end, y + 1});
+      raster::Fill(picture_, {block.left(), block.top(), block.right() + 1, block.bottom() + 1}, color);
+      x = end;
+    }
+  }
+  marked_box_ = {};
+}
+
+const QImage& TDevicePicture::Picture(const QImage& Logical) {
+  Sync(Logical);
+  return picture_;
+}
+
+void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint) {
+  const QRect device = DeviceRect(Clip);
+  if (device.isEmpty()) return;
+  QPainter painter(&picture_);
+  painter.setClipRect(QRectF(device.left() / ratio_, device.top() / ratio_, device.width() / ratio_,
+                             device.height() / ratio_));
+  // The bitmap's logical point P lies at (Origin + P) * r on the device, less where the bitmap's corner lies.
+  const auto shift = [this](int origin) {
+    return static_cast<double>(origin) - static_cast<double>(std::llround(origin * ratio_)) / ratio_;
+  };
+  painter.translate(shift(origin_.X), shift(origin_.Y));
+  Paint(painter);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What a canvas shows on a screen whose device pixel ratio is above 1.
+//
+// The canvas keeps painting its bitmap in logical pixels, exactly as at ratio
+// 1. This picture, at the device's resolution, shows every logical pixel that
+// a shape, fill or copy set as one solid block of device pixels, while text is
+// drawn into it by Qt at the device's resolution, so that captions are as
+// sharp as Qt's own. Whatever was painted last over a logical pixel shows.
+//
+// Logical pixel x covers device columns round((o + x) * r) - round(o * r) up
+// to the same for x + 1, where o is the bitmap's place on the screen's logical
+// grid: the rounding Qt uses for its own widgets, so neighbouring pictures
+// meet without a gap or an overlap.
+
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "vcl/Graphics.h"
+#include "vcl/Raster.h"
+
+class QPainter;
+
+class TDevicePicture {
+ public:
+  // Ratio lies within kMinDevicePixelRatio .. kMaxDevicePixelRatio.
+  TDevicePicture(double Ratio, TPoint Origin);
+
+  double Ratio() const { return ratio_; }
+  TPoint Origin() const { return origin_; }
+
+  // Logical pixels of Logical that a shape, fill or copy has just set.
+  void MarkSpan(const QImage& Logical, int Y, int Left, int Right);
+  void MarkArea(const QImage& Logical, const raster::Area& Area);
+  // The pixels raster::Copy writes when it copies From of Source to (X, Y) in this mode.
+  void MarkCopy(const QImage& Logical, int X, int Y, const QImage& Source, const raster::Area& From,
+                raster::CopyMode Mode, QRgb Key);
+  // Every pixel of the bitmap may have changed (it was replaced, or handed out row by row).
+  void MarkAll() { whole_ = true; }
+
+  // Shows every marked pixel of Logical as its block: before text is drawn
+  // into Logical, so that the blocks hold what lies under the text.
+  void Sync(const QImage& Logical);
+  // The picture, in step with Logical; its devicePixelRatio is the ratio.
+  const QImage& Picture(const QImage& Logical);
+  // Paint draws text in logical coordinates of the bitmap, at the device's
+  // resolution over the blocks as last synced, clipped to the device pixels of
+  // the logical pixels Clip.
+  void PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint);
+
+ private:
+  // The device column (row) where logical column (row) Logical starts, Origin being the bitmap's corner.
+  int Edge(int Logical, int Origin) const;
+  QRect DeviceRect(const raster::Area& Area) const;
+  // Sizes the mask and the picture for Logical; a new size leaves every pixel to be shown again.
+  void Fit(const QImage& Logical);
+  void Mark(int Y, int Left, int Right);
+
+  double ratio_;
+  TPoint origin_;
+  QImage picture_;
+  QSize logical_size_;
+  std::vector<uint8_t> marked_;  // one byte per logical pixel, row by row
+  raster::Area marked_box_;      // holds every marked pixel
+  bool whole_ = true;
+};
