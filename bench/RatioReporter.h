@@ -15,15 +15,17 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // With --benchmark_repetitions the median of the repetitions counts, which
+  // a busy machine disturbs less than any single one.
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const double perIteration = run.GetAdjustedRealTime();
-      times_[run.benchmark_name()] = perIteration;
-      if (run.report_label.rfind(kPrefix, 0) == 0)
-        ratios_.push_back({run.benchmark_name(), run.report_label.substr(kPrefix.size())});
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == kMedian;
+      if (!(median || run.run_type == Run::RT_Iteration) || run.iterations == 0) continue;
+      const std::string name = run.run_name.str();
+      times_[name] = run.GetAdjustedRealTime();
+      if (run.report_label.rfind(kPrefix, 0) == 0) ratios_[name] = run.report_label.substr(kPrefix.size());
       if (const auto memcpy = run.counters.find(kMemcpyCounter); memcpy != run.counters.end())
-        memcpy_ratios_.push_back({run.benchmark_name(), memcpy->second.value});
+        memcpy_ratios_[name] = memcpy->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -47,9 +49,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   inline static const std::string kPrefix = "vs ";
   inline static const std::string kMemcpyCounter = "x_memcpy";
+  inline static const std::string kMedian = "median";
   std::map<std::string, double> times_;
-  std::vector<std::pair<std::string, std::string>> ratios_;
-  std::vector<std::pair<std::string, double>> memcpy_ratios_;
+  std::map<std::string, std::string> ratios_;
+  std::map<std::string, double> memcpy_ratios_;
 };
 
 // The main of a benchmark program that reports ratios, with a headless

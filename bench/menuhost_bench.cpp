@@ -169,6 +169,9 @@ void OpenUntilPainted(benchmark::State& state, TDropDownForm& f) {
     state.PauseTiming();
     f.dropDown->hide();
     QApplication::processEvents();
+    // What a running event loop does between two openings: the host's
+    // discarded items are deleted, rather than piling up for the next opening.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
 }
