@@ -674,9 +674,9 @@ void CheckDecodable(QImageReader& reader) {
 }
 
 // Qt's image readers report what they find odd in a file (a pixel beyond the
-// palette) as warnings or notes on standard error. A picture read here is judged by
-// what it decodes to, so those warnings are held back while it is read; any
-// other message goes where it went before.
+// palette) as warnings or notes on standard error. A picture read here is
+// judged by what it decodes to, so those remarks are held back while it is
+// read; any other message goes where it went before.
 class TQuietImageReading {
  public:
   TQuietImageReading() { Previous() = qInstallMessageHandler(&HoldBack); }
@@ -697,8 +697,9 @@ class TQuietImageReading {
   }
 };
 
-// Pixels that name a colour beyond a picture's palette show black, as the
-// platform's decoders draw them; Qt would warn of each one it reads.
+// A BMP's pixels that name a colour beyond its palette show black, as the
+// platform's decoders draw them (Qt would warn of each one it converts); Qt's
+// PNG reader has already turned such pixels into the palette's first colour.
 QImage WithEveryPixelInThePalette(QImage image) {
   constexpr int kMonoColors = 2;
   if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) {
@@ -728,7 +729,8 @@ void LimitDecodedPictures(std::optional<int64_t> Bytes) { DecodeBudget() = Bytes
 QImage DecodePicture(const std::vector<uint8_t>& Data, const char* Format) {
   const bool bmp = std::string_view(Format) == "BMP";
   if (bmp && !bmpfile::HoldsEveryRow(Data)) return {};
-  // The reader may still speak as it goes.
+  // From the reader's first look at the header to its end: the PNG reader
+  // remarks on the palette only as it finishes the file.
   const TQuietImageReading quiet;
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data.data()),
                                              static_cast<qsizetype>(Data.size()));
