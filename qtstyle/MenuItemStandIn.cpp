@@ -1,0 +1,95 @@
+#include "qtstyle/MenuItemStandIn.h"
+
+#include <QPainter>
+
+#include "component/KelvMenu3.h"
+#include "vcl/ImgList.h"
+
+namespace {
+
+constexpr int kIconIndex = 0;
+
+// The picture of Icon in Mode, IconSize square, a smaller pixmap centred on it.
+QImage IconPicture(const QIcon& Icon, QIcon::Mode Mode, int IconSize) {
+  QImage square(IconSize, IconSize, QImage::Format_ARGB32);
+  square.fill(Qt::transparent);
+  const QPixmap pixmap = Icon.pixmap(QSize(IconSize, IconSize), 1.0, Mode);
+  QPainter painter(&square);
+  painter.drawPixmap((IconSize - pixmap.width()) / 2, (IconSize - pixmap.height()) / 2, pixmap);
+  painter.end();
+  return square;
+}
+
+void ReplacePicture(TImageList& List, const QImage& Picture) {
+  TBitmap bitmap;
+  bitmap.SetImage(Picture);
+  List.Clear();
+  List.Add(&bitmap, nullptr);
+}
+
+// The one top-level item of Menu, painted by Painter.
+TMenuItem* AddItem(TComponent& Owner, TMenu& Menu, TKelvMenu& Painter) {
+  auto* item = new TMenuItem(&Owner);
+  item->SetOnMeasureItem(TMenuMeasureItemEvent::Bind(&Painter, &TKelvMenu::MeasureMenuItem, "MeasureMenuItem"));
+  item->SetOnDrawItem(TMenuDrawItemEvent::Bind(&Painter, &TKelvMenu::DrawMenuItem, "DrawMenuItem"));
+  Menu.Items()->Add(item);
+  return item;
+}
+
+TImageList* NewImageList(TComponent& Owner, int IconSize) {
+  auto* list = new TImageList(&Owner);
+  list->SetWidth(IconSize);
+  list->SetHeight(IconSize);
+  return list;
+}
+
+}  // namespace
+
+TMenuItemStandIn::TMenuItemStandIn(TKelvMenu& Painter, int IconSize) : owner_(new TComponent(nullptr)) {
+  bar_menu_ = new TMainMenu(owner_.get());
+  popup_menu_ = new TPopupMenu(owner_.get());
+  images_ = NewImageList(*owner_, IconSize);
+  disabled_images_ = NewImageList(*owner_, IconSize);
+  bar_menu_->SetOwnerDraw(true);
+  popup_menu_->SetOwnerDraw(true);
+  bar_item_ = AddItem(*owner_, *bar_menu_, Painter);
+  popup_item_ = AddItem(*owner_, *popup_menu_, Painter);
+  bar_sub_item_ = new TMenuItem(owner_.get());
+  popup_sub_item_ = new TMenuItem(owner_.get());
+  auto* pair = static_cast<TKelvDisabledImagesLinker*>(Painter.DisabledImages()->Insert(0));
+  pair->SetImageList(images_);
+  pair->SetDisabledImageList(disabled_images_);
+}
+
+TMenuItemStandIn::~TMenuItemStandIn() = default;
+
+TMenuItem& TMenuItemStandIn::Show(const TQtMenuItem& Item) {
+  TMenu& menu = Item.MenuBarItem ? static_cast<TMenu&>(*bar_menu_) : *popup_menu_;
+  menu.SetBiDiMode(Item.RightToLeft ? bdRightToLeft : bdLeftToRight);
+  menu.SetImages(Item.MenuHasIcons ? images_ : nullptr);
+  TMenuItem& target = Item.MenuBarItem ? *bar_item_ : *popup_item_;
+  target.SetCaption(Item.Caption);
+  target.SetShortCut(Item.ShortCut);
+  target.SetEnabled(Item.Enabled);
+  target.SetRadioItem(Item.RadioItem);
+  target.SetChecked(Item.Checked);
+  target.SetDefault(Item.Default);
+  ShowSubMenu(target, Item.SubMenu ? (Item.MenuBarItem ? bar_sub_item_ : popup_sub_item_) : nullptr);
+  ShowIcon(target, Item.Icon);
+  return target;
+}
+
+// The painter leaves room for a submenu arrow beside an item that has subitems.
+void TMenuItemStandIn::ShowSubMenu(TMenuItem& Target, TMenuItem* SubItem) {
+  if (!SubItem && Target.Count() != 0) Target.Delete(0);
+  if (SubItem && Target.Count() == 0) Target.Add(SubItem);
+}
+
+void TMenuItemStandIn::ShowIcon(TMenuItem& Target, const QIcon& Icon) {
+  if (Icon.isNull()) return Target.SetImageIndex(-1);
+  Target.SetImageIndex(kIconIndex);
+  if (Icon.cacheKey() == icon_key_) return;
+  ReplacePicture(*images_, IconPicture(Icon, QIcon::Normal, images_->Width()));
+  ReplacePicture(*disabled_images_, IconPicture(Icon, QIcon::Disabled, images_->Width()));
+  icon_key_ = Icon.cacheKey();
+}
