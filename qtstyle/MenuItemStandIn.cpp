@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr int kIconIndex = 0;
+// The pictures of this many icons are kept; one more starts the lists afresh.
+constexpr size_t kMaxKeptIcons = 256;
 
 // The picture of Icon in Mode, IconSize square, a smaller pixmap centred on it.
 QImage IconPicture(const QIcon& Icon, QIcon::Mode Mode, int IconSize) {
@@ -20,11 +21,10 @@ QImage IconPicture(const QIcon& Icon, QIcon::Mode Mode, int IconSize) {
   return square;
 }
 
-void ReplacePicture(TImageList& List, const QImage& Picture) {
+int AddPicture(TImageList& List, const QImage& Picture) {
   TBitmap bitmap;
   bitmap.SetImage(Picture);
-  List.Clear();
-  List.Add(&bitmap, nullptr);
+  return List.Add(&bitmap, nullptr);
 }
 
 // The one top-level item of Menu, painted by Painter.
@@ -86,10 +86,20 @@ void TMenuItemStandIn::ShowSubMenu(TMenuItem& Target, TMenuItem* SubItem) {
 }
 
 void TMenuItemStandIn::ShowIcon(TMenuItem& Target, const QIcon& Icon) {
-  if (Icon.isNull()) return Target.SetImageIndex(-1);
-  Target.SetImageIndex(kIconIndex);
-  if (Icon.cacheKey() == icon_key_) return;
-  ReplacePicture(*images_, IconPicture(Icon, QIcon::Normal, images_->Width()));
-  ReplacePicture(*disabled_images_, IconPicture(Icon, QIcon::Disabled, images_->Width()));
-  icon_key_ = Icon.cacheKey();
+  Target.SetImageIndex(Icon.isNull() ? -1 : IconIndex(Icon));
+}
+
+// Each icon's pictures are made once, at the same index of both lists.
+int TMenuItemStandIn::IconIndex(const QIcon& Icon) {
+  const auto kept = icon_indexes_.find(Icon.cacheKey());
+  if (kept != icon_indexes_.end()) return kept->second;
+  if (icon_indexes_.size() == kMaxKeptIcons) {
+    icon_indexes_.clear();
+    images_->Clear();
+    disabled_images_->Clear();
+  }
+  const int index = AddPicture(*images_, IconPicture(Icon, QIcon::Normal, images_->Width()));
+  AddPicture(*disabled_images_, IconPicture(Icon, QIcon::Disabled, images_->Width()));
+  icon_indexes_.emplace(Icon.cacheKey(), index);
+  return index;
 }

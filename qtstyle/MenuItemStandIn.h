@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+#include <unordered_map>
+
 #include "qtstyle/QtMenuItem.h"
 
 class TComponent;
@@ -29,6 +31,7 @@ class TMenuItemStandIn {
  private:
   static void ShowSubMenu(TMenuItem& Target, TMenuItem* SubItem);
   void ShowIcon(TMenuItem& Target, const QIcon& Icon);
+  int IconIndex(const QIcon& Icon);
 
   TOwned<TComponent> owner_;  // owns menus, items and image lists
   TMainMenu* bar_menu_;
@@ -39,5 +42,5 @@ class TMenuItemStandIn {
   TMenuItem* popup_sub_item_;
   TImageList* images_;
   TImageList* disabled_images_;
-  qint64 icon_key_ = 0;  // the icon the image lists hold, 0 for none
+  std::unordered_map<qint64, int> icon_indexes_;  // an icon's cache key: its pictures' index
 };
