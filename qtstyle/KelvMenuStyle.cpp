@@ -1,6 +1,5 @@
 #include "qtstyle/KelvMenuStyle.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,38 +48,6 @@ QSize ItemLimit(const QWidget* Widget) {
 
 bool IsMenuBar(const QWidget* Widget) { return qobject_cast<const QMenuBar*>(Widget) != nullptr; }
 
-// Whether a menu opens from a menu bar, however deep: Qt then shows every
-// shortcut; a context menu only those of actions that ask for it.
-bool OpensFromMenuBar(const QMenu& Menu) {
-  for (const QObject* object : Menu.menuAction()->associatedObjects()) {
-    if (qobject_cast<const QMenuBar*>(object)) return true;
-    if (const auto* parent = qobject_cast<const QMenu*>(object); parent && parent != &Menu)
-      if (OpensFromMenuBar(*parent)) return true;
-  }
-  return false;
-}
-
-// The width Qt adds to a menu for the widest shortcut text, on top of the widest
-// item. The painter measures the shortcut within the item, so the style hands
-// Qt each item that much narrower.
-int ShortCutColumnWidth(const QWidget* Widget) {
-  const auto* menu = qobject_cast<const QMenu*>(Widget);
-  if (!menu) return 0;
-  const QFontMetrics metrics = menu->fontMetrics();
-  const bool contextMenu = !OpensFromMenuBar(*menu);
-  int widest = 0;
-  for (const QAction* action : menu->actions()) {
-    if (!action->isVisible() || action->isSeparator()) continue;
-    const QString text = action->text();
-    const qsizetype tab = text.indexOf(u'\t');
-    if (tab >= 0)
-      widest = std::max(widest, metrics.horizontalAdvance(text.mid(tab + 1)));
-    else if ((action->isShortcutVisibleInContextMenu() || !contextMenu) && !action->shortcut().isEmpty())
-      widest = std::max(widest, metrics.horizontalAdvance(action->shortcut().toString(QKeySequence::NativeText)));
-  }
-  return widest;
-}
-
 // A menu bar's items are not told their font; they show the bar's.
 QFont ItemFont(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem) {
   return MenuBarItem && Widget ? Widget->font() : Option.font;
@@ -128,7 +95,8 @@ QSize KelvMenuStyle::sizeFromContents(ContentsType Type, const QStyleOption* Opt
       }))
     return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
   const QSize limit = ItemLimit(Widget);
-  const int width = menuBarItem ? measured.width() : measured.width() - ShortCutColumnWidth(Widget);
+  const auto* menu = qobject_cast<const QMenu*>(Widget);
+  const int width = menu ? measured.width() - painting_->ShortCutColumns().WidthOf(*menu) : measured.width();
   return {std::clamp(width, kMinItemWidth, limit.width()), std::clamp(measured.height(), 0, limit.height())};
 }
 

@@ -9,6 +9,7 @@
 #include <iosfwd>
 
 #include "qtstyle/MenuItemStandIn.h"
+#include "qtstyle/ShortCutColumn.h"
 #include "qtstyle/StyleSettings.h"
 
 class QPainter;
@@ -21,6 +22,7 @@ class TKelvMenuStylePainting {
   TKelvMenuStylePainting(int IconSize, std::ostream& Errors);
 
   TKelvMenu& Painter() const { return *settings_.Painter; }
+  TShortCutColumns& ShortCutColumns() { return short_cut_columns_; }
 
   // The size the painter gives Item in Font, the menu's own font.
   QSize Measure(const TQtMenuItem& Item, const QFont& Font);
@@ -36,6 +38,7 @@ class TKelvMenuStylePainting {
   TMenuItemStandIn stand_in_;
   TBitmap measure_bitmap_;
   TBitmap item_bitmap_;
+  TShortCutColumns short_cut_columns_;
   QFont followed_font_;
   bool font_followed_ = false;
 };

@@ -284,32 +284,47 @@ TEST_F(KelvMenuStylePaint, EachItemIsThePaintersPictureOfIt) {
   }
 }
 
-TEST_F(KelvMenuStylePaint, MenuIsItsWidestItemInAOnePixelFrame) {
-  menu_.addAction("&Open")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-  menu_.addAction("A much longer caption than the others");
-  const QImage shown = Shown();
-  const QRect open = menu_.actionGeometry(menu_.actions().at(0));
-  const QRect longest = menu_.actionGeometry(menu_.actions().at(1));
-  // Measured as the menu host measures an owner-drawn item: the preset in the menu's font, then the painter.
+// The width the painter gives an item, measured as the menu host measures an
+// owner-drawn item: the preset in the menu's font, then the painter.
+int PaintersWidth(const QFont& Font, const std::string& Caption, TShortCut Key) {
   TKelvMenu painter(nullptr);
-  AssignQFont(*painter.Font(), menu_.font());
+  AssignQFont(*painter.Font(), Font);
   TBitmap bitmap;
-  AssignQFont(*bitmap.Canvas()->Font(), menu_.font());
+  AssignQFont(*bitmap.Canvas()->Font(), Font);
   TPopupMenu menu(nullptr);
   auto* item = new TMenuItem(&menu);
   menu.Items()->Add(item);
-  item->SetCaption("A much longer caption than the others");
+  item->SetCaption(Caption);
+  item->SetShortCut(Key);
   item->SetOnMeasureItem(TMenuMeasureItemEvent::Bind(&painter, &TKelvMenu::MeasureMenuItem, "MeasureMenuItem"));
   int width = 0;
   int height = 0;
   item->MeasureItem(bitmap.Canvas(), width, height);
-  EXPECT_EQ(longest.width(), width);
-  EXPECT_EQ(open.width(), width);
+  return width;
+}
+
+TEST_F(KelvMenuStylePaint, MenuIsItsWidestItemInAOnePixelFrame) {
+  const std::string longCaption = "A much longer caption than the others";
+  QAction* open = menu_.addAction("&Open");
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+  menu_.addAction(QString::fromStdString(longCaption));
+  const QImage shown = Shown();
+  const int width = PaintersWidth(menu_.font(), longCaption, scNone);
+  EXPECT_EQ(menu_.actionGeometry(open).width(), width);
   EXPECT_EQ(menu_.width(), width + 2);
-  EXPECT_EQ(open.topLeft(), QPoint(1, 1));
+  EXPECT_EQ(menu_.actionGeometry(open).topLeft(), QPoint(1, 1));
   const QColor frame = ToQColor(clBtnShadow);
   for (QPoint at : {QPoint(0, 0), QPoint(menu_.width() - 1, 5), QPoint(5, menu_.height() - 1)})
     EXPECT_EQ(shown.pixelColor(at), frame) << at.x() << "," << at.y();
+  menu_.hide();
+
+  // A longer shortcut makes the other item the widest the next time the menu opens.
+  open->setText("&Open a file from the disk");
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F12));
+  Shown();
+  const int openWidth = PaintersWidth(menu_.font(), "&Open a file from the disk", scCtrl | scShift | scAlt | 0x7B);
+  ASSERT_GT(openWidth, width);
+  EXPECT_EQ(menu_.width(), openWidth + 2);
 }
 
 TEST_F(KelvMenuStylePaint, IconIsTheItemsImageAndItsDisabledRenderingWhenDisabled) {
