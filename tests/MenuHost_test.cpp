@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -121,6 +122,8 @@ end
 
 constexpr TColor kItemColor = RGB(10, 20, 200);
 constexpr TColor kSelectedColor = RGB(250, 120, 10);
+constexpr TColor kTextColor = RGB(240, 240, 30);
+constexpr TColor kSelectedTextColor = RGB(20, 90, 20);
 
 struct TDrawn {
   std::string Name;
@@ -148,6 +151,7 @@ class TMenuForm : public TForm {
     Drawn.push_back({As<TComponent>(Sender)->Name(), ARect, Selected});
     ACanvas->Brush()->SetColor(Selected ? kSelectedColor : kItemColor);
     ACanvas->FillRect(ARect);
+    ACanvas->Font()->SetColor(Selected ? kSelectedTextColor : kTextColor);
   }
 
   TMenuItem* Item(const char* Name) const { return As<TMenuItem>(FindComponent(Name)); }
@@ -427,6 +431,90 @@ TEST_F(MenuHostTest, ItemsThatComeAndGoShowAtOnce) {
   ASSERT_NE(Form().Menus().SubMenuOf(reopen), nullptr);
   Form().Item("Reopen1")->Free();
   EXPECT_EQ(Form().Menus().SubMenuOf(reopen), nullptr);
+}
+
+// The submenu arrow as it looks pointing right ('#' is drawn), its left column
+// 9 pixels before the item's right edge, its middle row the item's middle.
+constexpr std::array<const char*, 7> kArrowPicture{"#...", "##..", "###.", "####", "###.", "##..", "#..."};
+constexpr int kArrowLeftFromRight = 9;
+
+// Whether the arrow covers (x, y) of a width x height item, pointing left in a right-to-left menu.
+bool ArrowCovers(int x, int y, int width, int height, bool rightToLeft) {
+  const int column = rightToLeft ? kArrowLeftFromRight - 1 - x : x - (width - kArrowLeftFromRight);
+  const int row = y - (height - static_cast<int>(kArrowPicture.size())) / 2;
+  if (column < 0 || column >= 4 || row < 0 || row >= static_cast<int>(kArrowPicture.size())) return false;
+  return kArrowPicture[static_cast<size_t>(row)][column] == '#';
+}
+
+// A drop-down item that opens a submenu shows the platform's arrow on top of
+// its owner drawing, in the colour its caption was drawn in; every other pixel
+// of the item stays the owner's.
+TEST_F(MenuHostTest, ASubmenuItemShowsItsArrowInTheCaptionColourOverItsOwnerDrawing) {
+  struct TCase {
+    bool RightToLeft;
+    bool Selected;
+  };
+  for (const TCase c : {TCase{false, false}, TCase{false, true}, TCase{true, false}, TCase{true, true}}) {
+    SCOPED_TRACE(std::string(c.RightToLeft ? "right-to-left" : "left-to-right") + (c.Selected ? ", selected" : ""));
+    Form().SetBiDiMode(c.RightToLeft ? bdRightToLeft : bdLeftToRight);
+    Form().Sizes = {{"Reopen1", {90, 21}}};
+    QMenu* file = OpenFromBar("File1");
+    if (c.Selected) file->setActiveAction(Form().Action("Reopen1"));
+    const QRect place = file->actionGeometry(Form().Action("Reopen1"));
+    const QImage shot = file->grab().toImage();
+    const QColor fill = ToQColor(c.Selected ? kSelectedColor : kItemColor);
+    const QColor arrow = ToQColor(c.Selected ? kSelectedTextColor : kTextColor);
+    int arrowPixels = 0;
+    int wrongPixels = 0;
+    for (int y = 0; y < place.height(); ++y)
+      for (int x = 0; x < place.width(); ++x) {
+        const bool covered = ArrowCovers(x, y, place.width(), place.height(), c.RightToLeft);
+        arrowPixels += covered;
+        wrongPixels += shot.pixelColor(place.topLeft() + QPoint(x, y)) != (covered ? arrow : fill);
+      }
+    EXPECT_EQ(arrowPixels, 16);
+    EXPECT_EQ(wrongPixels, 0);
+    // Items without subitems get no arrow.
+    const QRect open = file->actionGeometry(Form().Action("Open1"));
+    EXPECT_EQ(shot.pixelColor(open.topLeft() + QPoint(open.width() - kArrowLeftFromRight, open.height() / 2)),
+              ToQColor(kItemColor));
+    CloseMenus();
+  }
+}
+
+TEST_F(MenuHostTest, TheMenuBarShowsNoArrowsOnItsItems) {
+  Form().Sizes = {{"File1", {40, 21}}};
+  EXPECT_NE(DrawMenuBar(Form().Handle()), 0);
+  const QRect place = Form().Bar()->actionGeometry(Form().BarAction("File1"));
+  const QImage shot = Form().Bar()->grab().toImage();
+  for (int x = 0; x < place.width(); ++x)
+    EXPECT_EQ(shot.pixelColor(place.topLeft() + QPoint(x, place.height() / 2)), ToQColor(kItemColor)) << x;
+}
+
+// Owner-drawn drop-downs and popups have a one-pixel frame in clBtnShadow
+// round their items, which keep their measured sizes.
+TEST_F(MenuHostTest, AnOwnerDrawnMenuHasAOnePixelFrameOutsideItsItems) {
+  Form().Sizes = {{"Open1", {150, 30}}, {"Popup1", {120, 20}}};
+  const auto expectFramed = [](QMenu* menu) {
+    const QImage shot = menu->grab().toImage();
+    const QRect outline = shot.rect();
+    const QColor frame = ToQColor(clBtnShadow);
+    const QPoint middle = outline.center();
+    for (const QPoint onFrame : {outline.topLeft(), outline.topRight(), outline.bottomLeft(), outline.bottomRight(),
+                                 QPoint(middle.x(), 0), QPoint(middle.x(), outline.bottom()), QPoint(0, middle.y()),
+                                 QPoint(outline.right(), middle.y())})
+      EXPECT_EQ(shot.pixelColor(onFrame), frame) << onFrame.x() << "," << onFrame.y();
+    const QRect first = menu->actionGeometry(menu->actions().value(0));
+    EXPECT_EQ(first.topLeft(), QPoint(1, 1));
+    EXPECT_EQ(menu->width(), first.width() + 2);
+    EXPECT_EQ(shot.pixelColor(first.topLeft()), ToQColor(kItemColor));
+  };
+  QMenu* file = OpenFromBar("File1");
+  expectFramed(file);
+  EXPECT_EQ(file->actionGeometry(Form().Action("Open1")).size(), QSize(150, 30));
+  CloseMenus();
+  Form().PopupAt(Point(10, 10));
+  expectFramed(Form().Menus().PopupMenuWidget());
 }
 
 // Two windows may show one menu: each follows its changes, and the menu, even

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QFontInfo>
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
@@ -19,8 +18,6 @@
 #include "vcl/MenuHost.h"
 
 namespace {
-
-constexpr int kPointsPerInch = 72;
 
 // Qt keeps widget coordinates and sizes within this range; beyond it its
 // rectangle arithmetic would overflow.
@@ -54,39 +51,6 @@ TClassInfo StoredWhen(TClassInfo info, std::initializer_list<std::string_view> n
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Handlers raised from Qt, fonts from Qt
-
-void RunHandler(const std::function<void()>& Handler) {
-  try {
-    Handler();
-  } catch (const std::exception& e) {
-    Application->HandleException(e);
-  } catch (...) {
-    Application->HandleException(Exception("Unknown exception in an event handler"));
-  }
-}
-
-QColor ToQColor(TColor Color) {
-  const TColor rgb = ColorToRGB(Color);
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-void AssignQFont(TFont& Font, const QFont& Source) {
-  Font.SetName(Source.family().toStdString());
-  const int pixels = Source.pixelSize() > 0 ? Source.pixelSize()
-                     : Source.pointSizeF() > 0
-                         ? qRound(Source.pointSizeF() * kScreenPixelsPerInch / kPointsPerInch)
-                         : QFontInfo(Source).pixelSize();
-  Font.SetHeight(-pixels);
-  TFontStyles style;
-  if (Source.bold()) style = style + fsBold;
-  if (Source.italic()) style = style + fsItalic;
-  if (Source.underline()) style = style + fsUnderline;
-  if (Source.strikeOut()) style = style + fsStrikeOut;
-  Font.SetStyle(style);
-}
 
 // ---------------------------------------------------------------------------
 // TControl
@@ -653,7 +617,9 @@ VCL_IMPLEMENT_CLASS(TApplication, TClassBuilder<TApplication, TComponent>("TAppl
 // Never freed: forms go at the end of Run, while Qt is still there.
 TApplication* const Application = new TApplication(nullptr);
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  SetHandlerErrorSink([this](const std::exception& E) { HandleException(E); });
+}
 
 TApplication::~TApplication() = default;
 

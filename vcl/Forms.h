@@ -16,11 +16,10 @@
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
 #include "vcl/Menus.h"
+#include "vcl/QtBridge.h"
 #include "vcl/Windows.h"
 
 class QApplication;
-class QColor;
-class QFont;
 class QLayout;
 class QWidget;
 class TFormMenus;
@@ -56,20 +55,6 @@ enum TCursor : int16_t {
   crHandPoint = -21,
   crSizeAll = -22
 };
-
-// ---------------------------------------------------------------------------
-// Handlers raised from Qt.
-
-// Runs a handler on behalf of Qt, whose event loop cannot carry an exception:
-// one that escapes goes to Application->HandleException.
-void RunHandler(const std::function<void()>& Handler);
-
-// Copies a font that comes back from Qt (a dialog's choice, a widget's font)
-// into Font: family, pixel height, bold, italic, underline and strike-out.
-// Colour, character set and pitch stay as they were.
-void AssignQFont(TFont& Font, const QFont& Source);
-// The Qt colour of a TColor, system colours turned into RGB.
-QColor ToQColor(TColor Color);
 
 // ---------------------------------------------------------------------------
 // TControl: a control with a place in its parent's client area.

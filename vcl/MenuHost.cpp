@@ -25,7 +25,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "vcl/Forms.h"
+#include "vcl/MenuDecorations.h"
+#include "vcl/QtBridge.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ class TOwnerDrawStyle : public QProxyStyle {
     if (Element == CE_MenuItem || Element == CE_MenuBarItem) {
       if (TMenuItem* item = OwnerDrawnItem(Option)) {
         const auto& option = *qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
-        if (item->OnDrawItem().Assigned()) return PaintItem(*item, option, Painter);
+        if (item->OnDrawItem().Assigned()) return PaintItem(*item, option, Element == CE_MenuItem, Painter);
         QStyleOptionMenuItem plain(option);
         plain.styleObject = const_cast<QWidget*>(Widget);
         return QProxyStyle::drawControl(Element, &plain, Painter, Widget);
@@ -160,9 +161,19 @@ class TOwnerDrawStyle : public QProxyStyle {
     QProxyStyle::drawControl(Element, Option, Painter, Widget);
   }
 
+  // An owner-drawn drop-down or popup menu has the platform's flat frame.
+  void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
+                     const QWidget* Widget) const override {
+    if (Element == PE_FrameMenu && IsOwnerDrawnPopup(Widget)) return PaintMenuFrame(Option->rect, Painter);
+    QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+  }
+
   // An owner-drawn menu's items fill it up to its frame, and an owner-drawn bar's items sit side by side from its edge.
   int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override {
     switch (Metric) {
+      case PM_MenuPanelWidth:
+        if (IsOwnerDrawnPopup(Widget)) return kMenuFrameWidth;
+        break;
       case PM_MenuBarItemSpacing:
       case PM_MenuBarHMargin:
       case PM_MenuBarVMargin:
@@ -206,7 +217,8 @@ class TOwnerDrawStyle : public QProxyStyle {
     return {std::clamp(width, kMinItemWidth, limit.width()), std::clamp(height, 0, limit.height())};
   }
 
-  void PaintItem(TMenuItem& Item, const QStyleOptionMenuItem& Option, QPainter* Painter) const {
+  // The item's owner drawing, then what the platform adds on top: the arrow of a drop-down or popup item that opens a submenu.
+  void PaintItem(TMenuItem& Item, const QStyleOptionMenuItem& Option, bool InPopup, QPainter* Painter) const {
     const QRect place = Option.rect;
     if (place.isEmpty()) return;
     const bool selected = (Option.state & State_Selected) != 0;
@@ -216,7 +228,19 @@ class TOwnerDrawStyle : public QProxyStyle {
     PresetCanvas(canvas, Option.font, selected);
     canvas.FillRect(itemRect);
     RunHandler([&] { Item.DrawItem(&canvas, itemRect, selected); });
+    if (InPopup && Option.menuItemType == QStyleOptionMenuItem::SubMenu)
+      DrawSubmenuArrow(canvas, itemRect, Option.direction == Qt::RightToLeft);
     Painter->drawImage(place.topLeft(), item_bitmap_.Image());
+  }
+
+  // Frame edges are filled rather than stroked, so they stay one logical pixel wide at any density.
+  static void PaintMenuFrame(const QRect& Outline, QPainter* Painter) {
+    const QColor color = ToQColor(kMenuFrameColor);
+    const int w = kMenuFrameWidth;
+    Painter->fillRect(QRect(Outline.left(), Outline.top(), Outline.width(), w), color);
+    Painter->fillRect(QRect(Outline.left(), Outline.bottom() - w + 1, Outline.width(), w), color);
+    Painter->fillRect(QRect(Outline.left(), Outline.top(), w, Outline.height()), color);
+    Painter->fillRect(QRect(Outline.right() - w + 1, Outline.top(), w, Outline.height()), color);
   }
 
   mutable TBitmap measure_bitmap_;

@@ -18,6 +18,11 @@
 //   selected), a default pen, and a brush of clMenu (clHighlight) with which
 //   the bitmap is filled. The bitmap is then copied to the item's place in the
 //   menu. An item whose OnDrawItem is unassigned is drawn by Qt's style.
+// - on top of the owner drawing, as the platform does, a drop-down or popup
+//   item that opens a submenu gets its arrow (vcl/MenuDecorations.h) in the
+//   colour the canvas font was left in.
+// - a drop-down or popup menu gets the platform's flat one-pixel frame in
+//   clBtnShadow, outside its items.
 // - the bar's area beside its items is painted in clMenuBar.
 // A menu that is not owner-drawn is drawn by Qt with captions, images, check
 // marks and shortcut texts.

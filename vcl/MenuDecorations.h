@@ -1,0 +1,18 @@
+#pragma once
+// What the platform draws itself round owner-drawn menu items: the arrow of an
+// item that opens a submenu, in the room that measuring reserves for it, and
+// the flat one-pixel frame round a drop-down or popup menu.
+
+#include "vcl/Graphics.h"
+
+// The room at an item's trailing edge that measuring adds for the submenu arrow.
+inline constexpr int kSubmenuArrowRoom = 13;
+// A drop-down or popup menu's frame, outside its items.
+inline constexpr int kMenuFrameWidth = 1;
+inline constexpr TColor kMenuFrameColor = clBtnShadow;
+
+// Draws the submenu arrow of the item in ItemRect in the colour of the canvas
+// font, which is the colour its caption was drawn in: a solid triangle centred
+// in the room at the trailing edge, pointing right, or in a right-to-left item
+// pointing left at the left edge; centred vertically. Uses the canvas pen.
+void DrawSubmenuArrow(TCanvas& Canvas, const TRect& ItemRect, bool RightToLeft);
