@@ -13,7 +13,8 @@
 #include <iostream>
 
 #include "qtstyle/MenuItemPainting.h"
-#include "vcl/Forms.h"
+#include "vcl/MenuDecorations.h"
+#include "vcl/QtBridge.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ const QString kDefaultBaseStyle = QStringLiteral("Fusion");
 // The style's own key: it cannot be its own base.
 const QString kOwnKey = QStringLiteral("kelvmenu");
 
-// A menu's frame: one pixel of clBtnShadow round its items.
-constexpr int kMenuFrameWidth = 1;
 // Without a screen to measure against, an item is kept within this many pixels each way.
 constexpr int kMaxItemExtent = 4096;
 constexpr int kMinItemWidth = 1;
@@ -130,13 +129,7 @@ void KelvMenuStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* 
     case PE_PanelMenu:
       return Painter->fillRect(Option->rect, ToQColor(painting_->Painter().BackColor()));
     case PE_FrameMenu:
-      Painter->save();
-      Painter->setRenderHint(QPainter::Antialiasing, false);
-      Painter->setPen(ToQColor(clBtnShadow));
-      Painter->setBrush(Qt::NoBrush);
-      Painter->drawRect(Option->rect.adjusted(0, 0, -kMenuFrameWidth, -kMenuFrameWidth));
-      Painter->restore();
-      return;
+      return PaintMenuFrame(*Painter, Option->rect);
     case PE_PanelMenuBar:
       if (IsMenuBar(Widget)) return Painter->fillRect(Option->rect, ToQColor(painting_->Painter().MenuBarColor()));
       break;

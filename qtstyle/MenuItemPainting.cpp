@@ -7,7 +7,8 @@
 #include <cstdint>
 
 #include "component/Int32.h"
-#include "vcl/Forms.h"
+#include "vcl/MenuDecorations.h"
+#include "vcl/QtBridge.h"
 
 namespace {
 
@@ -17,34 +18,13 @@ namespace {
 constexpr int kShortCutSpace = 25;
 constexpr int kShortCutMargin = 13;
 
-// The submenu arrow: a solid triangle pointing away from the caption, in the
-// 13 pixels the painter leaves at the trailing edge of an item with a submenu.
-constexpr int kSubMenuArrowCell = 13;
-constexpr int kArrowColumns = 4;
-constexpr int kArrowHalfHeight = 3;
-
 void DrawKeptShortCut(TCanvas& Canvas, const TRect& Item, const TQtMenuItem& Shown) {
   if (Shown.KeptShortCutText.empty()) return;
   TRect text = Item;
-  text.Top = Item.Top + (Item.Height() - Canvas.TextHeight(Shown.KeptShortCutText)) / 2;
+  text.Top = static_cast<int>(Item.Top + (Item.Height() - Canvas.TextHeight(Shown.KeptShortCutText)) / 2);
   if (Shown.RightToLeft) text.Left = Saturate32(int64_t{Item.Left} + kShortCutMargin);
   else text.Right = Saturate32(int64_t{Item.Right} - kShortCutMargin);
   DrawText(Canvas.Handle(), Shown.KeptShortCutText, text, Shown.RightToLeft ? DT_LEFT : DT_RIGHT);
-}
-
-// In the caption's colour, which the painter leaves in the canvas's font.
-void DrawSubMenuArrow(TCanvas& Canvas, const TRect& Item, const TQtMenuItem& Shown) {
-  if (!Shown.SubMenu || Item.Width() < kSubMenuArrowCell) return;
-  Canvas.Pen()->SetColor(Canvas.Font()->Color());
-  const int middle = Item.Top + Item.Height() / 2;
-  const int firstColumn = (kSubMenuArrowCell - kArrowColumns) / 2;
-  for (int column = 0; column < kArrowColumns; ++column) {
-    const int reach = kArrowHalfHeight - column;
-    const int x = Shown.RightToLeft ? Item.Left + kSubMenuArrowCell - 1 - firstColumn - column
-                                    : Item.Right - kSubMenuArrowCell + firstColumn + column;
-    Canvas.MoveTo(x, middle - reach);
-    Canvas.LineTo(x, middle + reach + 1);
-  }
 }
 
 }  // namespace
@@ -94,6 +74,7 @@ void TKelvMenuStylePainting::Paint(const TQtMenuItem& Item, const QFont& Font, b
   canvas.FillRect(itemRect);
   item.DrawItem(&canvas, itemRect, Selected);
   DrawKeptShortCut(canvas, itemRect, Item);
-  DrawSubMenuArrow(canvas, itemRect, Item);
+  // The arrow takes the colour the painter left in the canvas font: the caption's.
+  if (Item.SubMenu) DrawSubmenuArrow(canvas, itemRect, Item.RightToLeft);
   Painter.drawImage(Place.topLeft(), item_bitmap_.Image());
 }

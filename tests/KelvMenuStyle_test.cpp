@@ -343,6 +343,30 @@ TEST_F(KelvMenuStylePaint, IconIsTheItemsImageAndItsDisabledRenderingWhenDisable
   EXPECT_EQ(grey.green(), grey.blue());
 }
 
+// Qt's measure of a text and the class library's may differ by a few pixels.
+constexpr int kTextMeasureSlack = 6;
+
+TEST_F(KelvMenuStylePaint, KeySequenceTheShortCutCannotExpressIsShownInQtsWordsWhereShortCutsGo) {
+  QAction* chord = menu_.addAction("&Comment");
+  chord->setShortcut(QKeySequence(QStringLiteral("Ctrl+K, Ctrl+D")));
+  menu_.addAction("A much longer caption than the others");
+  const QImage shown = Shown();
+  const QRect place = menu_.actionGeometry(chord);
+  const QImage plain = PaintersPicture(menu_.font(), place.size(), false, "&Comment", scNone, false, true, false);
+  const QImage item = shown.copy(place);
+  // The caption side is the painter's picture of the item without a shortcut; the text ends 13 pixels from the edge.
+  const int textEnd = place.width() - 13;
+  const int textStart = textEnd - QFontMetrics(menu_.font()).horizontalAdvance(QStringLiteral("Ctrl+K, Ctrl+D"));
+  const int captionSide = textStart - kTextMeasureSlack;
+  EXPECT_EQ(item.copy(0, 0, captionSide, place.height()), plain.copy(0, 0, captionSide, place.height()));
+  int textPixels = 0;
+  for (int y = 0; y < place.height(); ++y)
+    for (int x = textStart; x < textEnd; ++x) textPixels += item.pixel(x, y) != plain.pixel(x, y);
+  EXPECT_GT(textPixels, 50);
+  for (int y = 0; y < place.height(); ++y)
+    for (int x = textEnd; x < place.width(); ++x) EXPECT_EQ(item.pixelColor(x, y), plain.pixelColor(x, y));
+}
+
 TEST_F(KelvMenuStylePaint, SubmenuItemGetsItsArrowInTheThirteenPixels) {
   QMenu sub;
   sub.addAction("Inner");
@@ -352,7 +376,8 @@ TEST_F(KelvMenuStylePaint, SubmenuItemGetsItsArrowInTheThirteenPixels) {
   const QImage shown = Shown();
   const QRect place = menu_.actionGeometry(opener);
   const QColor text = ToQColor(TKelvMenu(nullptr).TextColor());
-  const QPoint tip(place.right() - 13 + 4 + 3, place.center().y());
+  // The room starts 13 pixels before the item's end; the 4 columns of the arrow are centred in it.
+  const QPoint tip(place.right() + 1 - 13 + 4 + 3, place.center().y());
   EXPECT_EQ(shown.pixelColor(tip), text);
   EXPECT_EQ(shown.pixelColor(tip + QPoint(1, 0)), ToQColor(TKelvMenu(nullptr).BackColor()));
 }
