@@ -144,13 +144,9 @@ fail() { echo "qt-apps.sh: Qt Designer: $*" >&2; exit 1; }
 # The first column of the image column on a row of the File menu that no
 # selection covers (Save, its fifth item), or nothing.
 column_start() {
-  local y=$((Y + 120)) x
-  for ((x = X; x < X + 40; ++x)); do
-    if [ "$(pixel "$x" "$y")" = "$check_column" ]; then
-      echo "$x"
-      return
-    fi
-  done
+  local y=$((Y + 120))
+  import -window root -crop "40x1+$X+$y" +repage -depth 8 txt:- |
+    awk -v want="#$check_column" -v left="$X" 'tolower($3) == want { split($1, at, ","); print left + at[1]; exit }'
 }
 
 check_designer() {
