@@ -382,6 +382,31 @@ TEST_F(KelvMenuStylePaint, SubmenuItemGetsItsArrowInTheThirteenPixels) {
   EXPECT_EQ(shown.pixelColor(tip + QPoint(1, 0)), ToQColor(TKelvMenu(nullptr).BackColor()));
 }
 
+TEST(KelvMenuStyleFont, ItemsTakeTheSettingsFontWhenTheFileGivesOneElseTheMenus) {
+  QTemporaryDir dir;
+  const std::string withFont =
+      WriteFile(dir, "font.txt", "object KelvMenu1: TKelvMenu\n  Font.Height = -40\n  Font.Name = 'DejaVu Sans'\nend\n");
+  const std::string withoutFont = WriteFile(dir, "plain.txt", "object KelvMenu1: TKelvMenu\nend\n");
+  const auto itemHeight = [](const std::string& Settings, int MenuPixelSize) {
+    TEnvironment settings("KELVMENU_SETTINGS", Settings.c_str());
+    KelvMenuStyle style(QStringLiteral("Fusion"));
+    QMenu menu;
+    menu.setStyle(&style);
+    QFont font = menu.font();
+    font.setPixelSize(MenuPixelSize);
+    menu.setFont(font);
+    QAction* action = menu.addAction("&Open");
+    menu.popup(QPoint(0, 0));
+    const int height = menu.actionGeometry(action).height();
+    menu.hide();
+    return height;
+  };
+  // The settings' 40-pixel font outgrows either menu font; without one, the menu's font decides.
+  EXPECT_EQ(itemHeight(withFont, 10), itemHeight(withFont, 20));
+  EXPECT_GT(itemHeight(withFont, 20), itemHeight(withoutFont, 20));
+  EXPECT_LT(itemHeight(withoutFont, 10), itemHeight(withoutFont, 20));
+}
+
 // ---------------------------------------------------------------------------
 // Base style, plugin and behaviour
 
