@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleFactory>
@@ -44,8 +43,6 @@ QSize ItemLimit(const QWidget* Widget) {
   const QSize most(kMaxItemExtent, kMaxItemExtent);
   return screen ? screen->availableGeometry().size().boundedTo(most) : most;
 }
-
-bool IsMenuBar(const QWidget* Widget) { return qobject_cast<const QMenuBar*>(Widget) != nullptr; }
 
 // A menu bar's items are not told their font; they show the bar's.
 QFont ItemFont(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem) {
@@ -130,9 +127,6 @@ void KelvMenuStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* 
       return Painter->fillRect(Option->rect, ToQColor(painting_->Painter().BackColor()));
     case PE_FrameMenu:
       return PaintMenuFrame(*Painter, Option->rect);
-    case PE_PanelMenuBar:
-      if (IsMenuBar(Widget)) return Painter->fillRect(Option->rect, ToQColor(painting_->Painter().MenuBarColor()));
-      break;
     default: break;
   }
   QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
