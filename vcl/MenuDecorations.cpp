@@ -1,5 +1,10 @@
 #include "vcl/MenuDecorations.h"
 
+#include <QPainter>
+#include <QRect>
+
+#include "vcl/QtBridge.h"
+
 namespace {
 
 // The arrow: a triangle whose base column is kArrowHeight pixels tall, each
@@ -22,4 +27,13 @@ void DrawSubmenuArrow(TCanvas& Canvas, const TRect& ItemRect, bool RightToLeft) 
     Canvas.MoveTo(x, top + column);
     Canvas.LineTo(x, top + kArrowHeight - column);
   }
+}
+
+void PaintMenuFrame(QPainter& Painter, const QRect& Outline) {
+  const QColor color = ToQColor(kMenuFrameColor);
+  const int w = kMenuFrameWidth;
+  Painter.fillRect(QRect(Outline.left(), Outline.top(), Outline.width(), w), color);
+  Painter.fillRect(QRect(Outline.left(), Outline.bottom() - w + 1, Outline.width(), w), color);
+  Painter.fillRect(QRect(Outline.left(), Outline.top(), w, Outline.height()), color);
+  Painter.fillRect(QRect(Outline.right() - w + 1, Outline.top(), w, Outline.height()), color);
 }

@@ -5,6 +5,9 @@
 
 #include "vcl/Graphics.h"
 
+class QPainter;
+class QRect;
+
 // The room at an item's trailing edge that measuring adds for the submenu arrow.
 inline constexpr int kSubmenuArrowRoom = 13;
 // A drop-down or popup menu's frame, outside its items.
@@ -16,3 +19,8 @@ inline constexpr TColor kMenuFrameColor = clBtnShadow;
 // in the room at the trailing edge, pointing right, or in a right-to-left item
 // pointing left at the left edge; centred vertically. Uses the canvas pen.
 void DrawSubmenuArrow(TCanvas& Canvas, const TRect& ItemRect, bool RightToLeft);
+
+// Paints the frame of kMenuFrameWidth in kMenuFrameColor just inside Outline,
+// the menu's whole area. Edges are filled rather than stroked, so they stay
+// one logical pixel wide at any density.
+void PaintMenuFrame(QPainter& Painter, const QRect& Outline);

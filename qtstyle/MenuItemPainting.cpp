@@ -1,0 +1,80 @@
+#include "qtstyle/MenuItemPainting.h"
+
+#include <QPainter>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+
+#include "component/Int32.h"
+#include "vcl/MenuDecorations.h"
+#include "vcl/QtBridge.h"
+
+namespace {
+
+// Qt's text of a shortcut the painter cannot show sits where the painter puts
+// its own: after the caption with this much room beside it, and ending this
+// far from the item's trailing edge.
+constexpr int kShortCutSpace = 25;
+constexpr int kShortCutMargin = 13;
+
+void DrawKeptShortCut(TCanvas& Canvas, const TRect& Item, const TQtMenuItem& Shown) {
+  if (Shown.KeptShortCutText.empty()) return;
+  TRect text = Item;
+  text.Top = static_cast<int>(Item.Top + (Item.Height() - Canvas.TextHeight(Shown.KeptShortCutText)) / 2);
+  if (Shown.RightToLeft) text.Left = Saturate32(int64_t{Item.Left} + kShortCutMargin);
+  else text.Right = Saturate32(int64_t{Item.Right} - kShortCutMargin);
+  DrawText(Canvas.Handle(), Shown.KeptShortCutText, text, Shown.RightToLeft ? DT_LEFT : DT_RIGHT);
+}
+
+}  // namespace
+
+TKelvMenuStylePainting::TKelvMenuStylePainting(int IconSize, std::ostream& Errors)
+    : settings_(ReadStyleSettings(StyleSettingsPath(), Errors)), stand_in_(*settings_.Painter, IconSize) {}
+
+void TKelvMenuStylePainting::FollowMenuFont(const QFont& Font) {
+  if (settings_.FontSet || (font_followed_ && Font == followed_font_)) return;
+  AssignQFont(*settings_.Painter->Font(), Font);
+  followed_font_ = Font;
+  font_followed_ = true;
+}
+
+// As the menu host presets the canvas of an owner-drawn item.
+void TKelvMenuStylePainting::PresetCanvas(TCanvas& Canvas, const QFont& Font, bool Selected) {
+  AssignQFont(*Canvas.Font(), Font);
+  Canvas.Font()->SetColor(Selected ? clHighlightText : clMenuText);
+  TPen pen;
+  Canvas.SetPen(&pen);
+  Canvas.Brush()->SetColor(Selected ? clHighlight : clMenu);
+  Canvas.Brush()->SetStyle(bsSolid);
+}
+
+QSize TKelvMenuStylePainting::Measure(const TQtMenuItem& Item, const QFont& Font) {
+  FollowMenuFont(Font);
+  TMenuItem& item = stand_in_.Show(Item);
+  TCanvas& canvas = *measure_bitmap_.Canvas();
+  PresetCanvas(canvas, Font, false);
+  int width = 0;
+  int height = 0;
+  item.MeasureItem(&canvas, width, height);
+  if (!Item.KeptShortCutText.empty())
+    width = Saturate32(int64_t{width} + canvas.TextWidth(Item.KeptShortCutText) + kShortCutSpace);
+  return {width, height};
+}
+
+void TKelvMenuStylePainting::Paint(const TQtMenuItem& Item, const QFont& Font, bool Selected, const QRect& Place,
+                                   QPainter& Painter) {
+  if (Place.isEmpty()) return;
+  FollowMenuFont(Font);
+  TMenuItem& item = stand_in_.Show(Item);
+  const TRect itemRect = Rect(0, 0, Place.width(), Place.height());
+  item_bitmap_.SetSize(Place.width(), Place.height());
+  TCanvas& canvas = *item_bitmap_.Canvas();
+  PresetCanvas(canvas, Font, Selected);
+  canvas.FillRect(itemRect);
+  item.DrawItem(&canvas, itemRect, Selected);
+  DrawKeptShortCut(canvas, itemRect, Item);
+  // The arrow takes the colour the painter left in the canvas font: the caption's.
+  if (Item.SubMenu) DrawSubmenuArrow(canvas, itemRect, Item.RightToLeft);
+  Painter.drawImage(Place.topLeft(), item_bitmap_.Image());
+}

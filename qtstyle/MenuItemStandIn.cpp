@@ -1,0 +1,105 @@
+#include "qtstyle/MenuItemStandIn.h"
+
+#include <QPainter>
+
+#include "component/KelvMenu3.h"
+#include "vcl/ImgList.h"
+
+namespace {
+
+// The pictures of this many icons are kept; one more starts the lists afresh.
+constexpr size_t kMaxKeptIcons = 256;
+
+// The picture of Icon in Mode, IconSize square, a smaller pixmap centred on it.
+QImage IconPicture(const QIcon& Icon, QIcon::Mode Mode, int IconSize) {
+  QImage square(IconSize, IconSize, QImage::Format_ARGB32);
+  square.fill(Qt::transparent);
+  const QPixmap pixmap = Icon.pixmap(QSize(IconSize, IconSize), 1.0, Mode);
+  QPainter painter(&square);
+  painter.drawPixmap((IconSize - pixmap.width()) / 2, (IconSize - pixmap.height()) / 2, pixmap);
+  painter.end();
+  return square;
+}
+
+int AddPicture(TImageList& List, const QImage& Picture) {
+  TBitmap bitmap;
+  bitmap.SetImage(Picture);
+  return List.Add(&bitmap, nullptr);
+}
+
+// The one top-level item of Menu, painted by Painter.
+TMenuItem* AddItem(TComponent& Owner, TMenu& Menu, TKelvMenu& Painter) {
+  auto* item = new TMenuItem(&Owner);
+  item->SetOnMeasureItem(TMenuMeasureItemEvent::Bind(&Painter, &TKelvMenu::MeasureMenuItem, "MeasureMenuItem"));
+  item->SetOnDrawItem(TMenuDrawItemEvent::Bind(&Painter, &TKelvMenu::DrawMenuItem, "DrawMenuItem"));
+  Menu.Items()->Add(item);
+  return item;
+}
+
+TImageList* NewImageList(TComponent& Owner, int IconSize) {
+  auto* list = new TImageList(&Owner);
+  list->SetWidth(IconSize);
+  list->SetHeight(IconSize);
+  return list;
+}
+
+}  // namespace
+
+TMenuItemStandIn::TMenuItemStandIn(TKelvMenu& Painter, int IconSize) : owner_(new TComponent(nullptr)) {
+  bar_menu_ = new TMainMenu(owner_.get());
+  popup_menu_ = new TPopupMenu(owner_.get());
+  images_ = NewImageList(*owner_, IconSize);
+  disabled_images_ = NewImageList(*owner_, IconSize);
+  bar_menu_->SetOwnerDraw(true);
+  popup_menu_->SetOwnerDraw(true);
+  bar_item_ = AddItem(*owner_, *bar_menu_, Painter);
+  popup_item_ = AddItem(*owner_, *popup_menu_, Painter);
+  bar_sub_item_ = new TMenuItem(owner_.get());
+  popup_sub_item_ = new TMenuItem(owner_.get());
+  auto* pair = static_cast<TKelvDisabledImagesLinker*>(Painter.DisabledImages()->Insert(0));
+  pair->SetImageList(images_);
+  pair->SetDisabledImageList(disabled_images_);
+}
+
+TMenuItemStandIn::~TMenuItemStandIn() = default;
+
+TMenuItem& TMenuItemStandIn::Show(const TQtMenuItem& Item) {
+  TMenu& menu = Item.MenuBarItem ? static_cast<TMenu&>(*bar_menu_) : *popup_menu_;
+  menu.SetBiDiMode(Item.RightToLeft ? bdRightToLeft : bdLeftToRight);
+  menu.SetImages(Item.MenuHasIcons ? images_ : nullptr);
+  TMenuItem& target = Item.MenuBarItem ? *bar_item_ : *popup_item_;
+  target.SetCaption(Item.Caption);
+  target.SetShortCut(Item.ShortCut);
+  target.SetEnabled(Item.Enabled);
+  target.SetRadioItem(Item.RadioItem);
+  target.SetChecked(Item.Checked);
+  target.SetDefault(Item.Default);
+  ShowSubMenu(target, Item.SubMenu ? (Item.MenuBarItem ? bar_sub_item_ : popup_sub_item_) : nullptr);
+  ShowIcon(target, Item.Icon);
+  return target;
+}
+
+// The painter leaves room for a submenu arrow beside an item that has subitems.
+void TMenuItemStandIn::ShowSubMenu(TMenuItem& Target, TMenuItem* SubItem) {
+  if (!SubItem && Target.Count() != 0) Target.Delete(0);
+  if (SubItem && Target.Count() == 0) Target.Add(SubItem);
+}
+
+void TMenuItemStandIn::ShowIcon(TMenuItem& Target, const QIcon& Icon) {
+  Target.SetImageIndex(Icon.isNull() ? -1 : IconIndex(Icon));
+}
+
+// Each icon's pictures are made once, at the same index of both lists.
+int TMenuItemStandIn::IconIndex(const QIcon& Icon) {
+  const auto kept = icon_indexes_.find(Icon.cacheKey());
+  if (kept != icon_indexes_.end()) return kept->second;
+  if (icon_indexes_.size() == kMaxKeptIcons) {
+    icon_indexes_.clear();
+    images_->Clear();
+    disabled_images_->Clear();
+  }
+  const int index = AddPicture(*images_, IconPicture(Icon, QIcon::Normal, images_->Width()));
+  AddPicture(*disabled_images_, IconPicture(Icon, QIcon::Disabled, images_->Width()));
+  icon_indexes_.emplace(Icon.cacheKey(), index);
+  return index;
+}

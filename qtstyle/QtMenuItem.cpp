@@ -1,0 +1,47 @@
+#include "qtstyle/QtMenuItem.h"
+
+#include <QStyleOptionMenuItem>
+
+namespace {
+
+// Qt appends an action's shortcut to the text it hands the style, after a tab.
+constexpr QChar kShortCutSeparator = u'\t';
+
+}  // namespace
+
+bool PaintsAsMenuItem(const QStyleOptionMenuItem& Option) {
+  switch (Option.menuItemType) {
+    case QStyleOptionMenuItem::Normal:
+    case QStyleOptionMenuItem::DefaultItem:
+    case QStyleOptionMenuItem::SubMenu:
+      return true;
+    case QStyleOptionMenuItem::Separator:
+      return Option.text.isEmpty() && Option.icon.isNull();
+    default:
+      return false;
+  }
+}
+
+void AssignShortCut(TQtMenuItem& Item, const QString& KeySequenceText) {
+  const std::string text = KeySequenceText.toStdString();
+  Item.ShortCut = TextToShortCut(text);
+  Item.KeptShortCutText = Item.ShortCut == scNone ? text : std::string();
+}
+
+TQtMenuItem DescribeMenuItem(const QStyleOptionMenuItem& Option, bool MenuBarItem) {
+  TQtMenuItem item;
+  item.Separator = Option.menuItemType == QStyleOptionMenuItem::Separator;
+  item.Caption = item.Separator ? "-" : Option.text.section(kShortCutSeparator, 0, 0).toStdString();
+  const qsizetype tab = Option.text.indexOf(kShortCutSeparator);
+  if (!item.Separator && tab >= 0) AssignShortCut(item, Option.text.mid(tab + 1));
+  item.Icon = Option.icon;
+  item.MenuHasIcons = Option.maxIconWidth > 0 || !Option.icon.isNull();
+  item.Enabled = (Option.state & QStyle::State_Enabled) != 0;
+  item.Checked = Option.checkType != QStyleOptionMenuItem::NotCheckable && Option.checked;
+  item.RadioItem = Option.checkType == QStyleOptionMenuItem::Exclusive;
+  item.Default = Option.menuItemType == QStyleOptionMenuItem::DefaultItem;
+  item.SubMenu = Option.menuItemType == QStyleOptionMenuItem::SubMenu;
+  item.MenuBarItem = MenuBarItem;
+  item.RightToLeft = Option.direction == Qt::RightToLeft;
+  return item;
+}

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Shows the kelvmenu style on Qt applications nobody here wrote: starts Qt
+# Designer, Qt Linguist and Qt Assistant with -style kelvmenu on a virtual
+# display (Xvfb), opens each one's File menu with the mouse, a submenu with the
+# keyboard and a context menu with the mouse, and saves a picture of each.
+#
+#   bash scripts/qt-apps.sh [FOLDER]     pictures into FOLDER ($BUILD_DIR/qt-apps)
+#   bash scripts/qt-apps.sh --check      Qt Designer only, checking pixels instead
+#
+# The check paints the image column in a colour of its own and then requires:
+# the File menu opened with the mouse shows the image column inside a
+# one-pixel frame in clBtnShadow; Alt+F opens the menu and Escape closes it.
+# It exits 1 naming what failed.
+#
+# The style plugin comes from $BUILD_DIR/plugins; the settings are the
+# orange scheme (the check: its own), whatever KELVMENU_SETTINGS says.
+# Needs: xvfb, xdotool, imagemagick, designer-qt6, linguist-qt6, assistant-qt6.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${BUILD_DIR:-$root/build}
+qt_bin=/usr/lib/qt6/bin
+check=0
+if [ "${1:-}" = --check ]; then check=1; shift; fi
+folder=${1:-$build_dir/qt-apps}
+
+screen_size=1280x900x24
+start_timeout=30
+settle=0.8
+# The pictures of the menu bar's menus: the window's top-left part.
+shot_width=620
+shot_height=400
+# The image column's colour in the check, and the frame's: clBtnShadow is the
+# palette's Dark, #9f9f9f in Fusion's own palette.
+check_column=00ff00
+check_frame=9f9f9f
+
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "qt-apps.sh: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
+done
+[ -f "$build_dir/plugins/styles/libkelvmenustyle.so" ] ||
+  { echo "qt-apps.sh: the style plugin is not built in $build_dir" >&2; exit 1; }
+mkdir -p "$folder"
+work=$(mktemp -d)
+
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_virtual_display() {
+  local fifo=$work/displayfd display_number
+  mkfifo "$fifo"
+  # -displayfd: Xvfb picks a free display and writes its number once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 "$screen_size" -br -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r -t "$start_timeout" display_number <"$fifo"
+  export DISPLAY=":$display_number"
+}
+
+settings=$work/settings.txt
+if [ "$check" = 1 ]; then
+  printf 'object KelvMenu1: TKelvMenu\n  ImageBackColor = $00%s\nend\n' "$check_column" >"$settings"
+else
+  printf 'object KelvMenu1: TKelvMenu\n  ColorScheme = csOrange\nend\n' >"$settings"
+fi
+
+export QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH=$build_dir/plugins KELVMENU_SETTINGS=$settings
+# The applications keep their settings and help collections out of the user's home.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+mkdir -p "$HOME"
+
+key() { xdotool key --delay 150 "$@"; sleep "$settle"; }
+close_menus() { key Escape Escape Escape; }
+
+# Starts an application and waits for its main window: sets X, Y, WIDTH, HEIGHT.
+start_app() {
+  local program=$1 title=$2
+  "$qt_bin/$program" -style kelvmenu >"$work/$program.log" 2>&1 &
+  app_pid=$!
+  window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
+  [ -n "$window" ] || { echo "qt-apps.sh: the window of $program did not appear" >&2; cat "$work/$program.log" >&2; exit 1; }
+  sleep "$settle"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+}
+
+stop_app() {
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+}
+
+# Qt Designer greets with its New Form dialog, shortly after its main window.
+close_new_form_dialog() {
+  local dialog
+  dialog=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name "^New Form" | head -n 1) || true
+  [ -n "$dialog" ] || return 0
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  key Escape
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+}
+
+# Saves the screen's area WIDTHxHEIGHT+LEFT+TOP as FOLDER/NAME.png.
+shot() {
+  sleep "$settle"
+  import -window root -crop "$2" +repage "$folder/$1.png"
+}
+
+# The colour of one pixel of the screen, as rrggbb.
+pixel() {
+  import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr A-F a-f
+}
+
+# File opens from the first item of the menu bar, at the window's top-left.
+open_file_menu() { xdotool mousemove $((X + 15)) $((Y + 10)) click 1; sleep "$settle"; }
+
+# One application: its File menu, a submenu reached by the keys given, and
+# the context menu at a point of its window.
+show_app() {
+  local name=$1 program=$2 title=$3 context_x=$4 context_y=$5
+  shift 5
+  start_app "$program" "$title"
+  [ "$program" != designer ] || close_new_form_dialog
+  local width=$((WIDTH < shot_width ? WIDTH : shot_width))
+  open_file_menu
+  shot "$name-file" "${width}x$shot_height+$X+$Y"
+  close_menus
+  key "$@"
+  shot "$name-submenu" "${width}x$shot_height+$X+$Y"
+  close_menus
+  xdotool mousemove $((X + context_x)) $((Y + context_y)) click 3
+  shot "$name-context" "360x300+$((X + context_x - 30))+$((Y + context_y - 30))"
+  close_menus
+  stop_app
+}
+
+fail() { echo "qt-apps.sh: Qt Designer: $*" >&2; exit 1; }
+
+# The first column of the image column on a row of the File menu that no
+# selection covers (Save, its fifth item), or nothing.
+column_start() {
+  local y=$((Y + 120))
+  import -window root -crop "40x1+$X+$y" +repage -depth 8 txt:- |
+    awk -v want="#$check_column" -v left="$X" 'tolower($3) == want { split($1, at, ","); print left + at[1]; exit }'
+}
+
+check_designer() {
+  start_app designer "Qt Designer"
+  close_new_form_dialog
+  open_file_menu
+  local left
+  left=$(column_start)
+  [ -n "$left" ] || fail "the File menu opened with the mouse shows no image column in #$check_column"
+  local frame
+  frame=$(pixel $((left - 1)) $((Y + 120)))
+  [ "$frame" = "$check_frame" ] || fail "the menu's frame is #$frame, not clBtnShadow #$check_frame"
+  key Escape Escape
+  [ -z "$(column_start)" ] || fail "Escape left the File menu open"
+  key alt+f
+  [ -n "$(column_start)" ] || fail "Alt+F did not open the File menu"
+  key Escape Escape
+  [ -z "$(column_start)" ] || fail "Escape did not close the File menu opened with Alt+F"
+  stop_app
+  echo "Qt Designer: image column, frame, and keyboard opening and closing as expected"
+}
+
+start_virtual_display
+if [ "$check" = 1 ]; then
+  check_designer
+  exit 0
+fi
+# Each submenu: Designer's File > Recent Forms, Linguist's File > Recently
+# Opened Files, Assistant's View > Toolbars (the last item: Up wraps round).
+show_app designer designer "Qt Designer" 460 91 alt+f Down Down Right
+show_app linguist linguist "Qt Linguist" 300 70 alt+f Down Down Right
+show_app assistant assistant "Qt Assistant" 30 96 alt+v Up Right
+echo "$folder"

@@ -1,0 +1,459 @@
+// The Qt style: settings read from a saved TKelvMenu, Qt's menu items shown to
+// the painter as menu items, their pictures on screen, the base style and the
+// plugin, and Qt's own menu behaviour under the style.
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "component/KelvMenu3.h"
+#include "qtstyle/KelvMenuStyle.h"
+#include "qtstyle/QtMenuItem.h"
+#include "qtstyle/StyleSettings.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+// Sets an environment variable for the length of a scope (nullptr unsets it).
+class TEnvironment {
+ public:
+  TEnvironment(const char* Name, const char* Value) : name_(Name) {
+    if (const char* old = std::getenv(Name)) old_ = old;
+    Value ? setenv(Name, Value, 1) : unsetenv(Name);
+  }
+  ~TEnvironment() { old_.empty() ? unsetenv(name_) : setenv(name_, old_.c_str(), 1); }
+  TEnvironment(const TEnvironment&) = delete;
+  TEnvironment& operator=(const TEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+
+// ---------------------------------------------------------------------------
+// Settings
+
+std::string WriteFile(const QTemporaryDir& Dir, const std::string& Name, const std::string& Text) {
+  const std::string path = Dir.filePath(QString::fromStdString(Name)).toStdString();
+  std::ofstream(path, std::ios::binary) << Text;
+  return path;
+}
+
+TEST(KelvMenuStyleSettings, FilesGiveTheirPainterOrDefaultsWithOneLineNamingFileAndLine) {
+  struct TCase {
+    const char* Name;
+    const char* Text;  // nullptr: no such file
+    TKelvMenuColorScheme Scheme;
+    bool FontSet;
+    const char* Told;  // what the one line says after the file's name, "" for nothing
+  };
+  const TCase cases[] = {
+      {"missing.txt", nullptr, csWindows, false, ""},
+      {"orange.txt", "object KelvMenu1: TKelvMenu\n  ColorScheme = csOrange\nend\n", csOrange, false, ""},
+      {"font.txt", "object KelvMenu1: TKelvMenu\n  Font.Height = -15\n  Font.Name = 'DejaVu Sans'\nend\n", csWindows,
+       true, ""},
+      {"typo.txt", "object KelvMenu1: TKelvMenu\n  ColorScheme = csOrange\n  ShadowAlpha 9\nend\n", csWindows, false,
+       "Line 3"},
+      {"unknown.txt", "object KelvMenu1: TKelvMenu\n  Colour = 5\nend\n", csWindows, false, "Line 2"},
+      {"form.txt", "object ImageList1: TImageList\nend\n", csWindows, false, "not a TKelvMenu"},
+      {"empty.txt", "", csWindows, false, "Line 1"},
+  };
+  QTemporaryDir dir;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path =
+        c.Text ? WriteFile(dir, c.Name, c.Text) : dir.filePath(QString::fromLatin1(c.Name)).toStdString();
+    std::ostringstream told;
+    const TStyleSettings settings = ReadStyleSettings(path, told);
+    ASSERT_TRUE(settings.Painter);
+    EXPECT_EQ(settings.Painter->ColorScheme(), c.Scheme);
+    EXPECT_EQ(settings.FontSet, c.FontSet);
+    if (*c.Told == '\0') {
+      EXPECT_EQ(told.str(), "");
+      continue;
+    }
+    const std::string line = told.str();
+    EXPECT_EQ(line.find(path + ": "), line.find(':') + 2) << line;
+    EXPECT_NE(line.find(c.Told), std::string::npos) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  }
+}
+
+TEST(KelvMenuStyleSettings, WhatIsNoFileIsRefusedUnread) {
+  QTemporaryDir dir;
+  const std::string directory = dir.path().toStdString();
+  const std::string fifo = dir.filePath("fifo").toStdString();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = WriteFile(dir, "huge.txt", std::string(kMaxSettingsBytes + 1, ' '));
+  for (const std::string& path : {directory, fifo, huge}) {
+    std::ostringstream told;
+    EXPECT_EQ(ReadStyleSettings(path, told).Painter->ColorScheme(), csWindows);
+    EXPECT_NE(told.str().find(path), std::string::npos) << told.str();
+  }
+}
+
+TEST(KelvMenuStyleSettings, FileIsNamedByTheEnvironment) {
+  struct TCase {
+    const char* Settings;
+    const char* ConfigHome;
+    const char* Home;
+    const char* Path;
+  };
+  const TCase cases[] = {
+      {"/etc/menus.txt", "/cfg", "/home/a", "/etc/menus.txt"},
+      {nullptr, "/cfg", "/home/a", "/cfg/kelvmenu/settings.txt"},
+      {"", "", "/home/a", "/home/a/.config/kelvmenu/settings.txt"},
+      {nullptr, nullptr, nullptr, ""},
+  };
+  for (const TCase& c : cases) {
+    TEnvironment settings("KELVMENU_SETTINGS", c.Settings);
+    TEnvironment config("XDG_CONFIG_HOME", c.ConfigHome);
+    TEnvironment home("HOME", c.Home);
+    EXPECT_EQ(StyleSettingsPath(), c.Path);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Qt's items as menu items
+
+TEST(KelvMenuStyleItems, KeySequencesTheShortCutCannotExpressKeepQtsText) {
+  struct TCase {
+    const char* Text;
+    TShortCut ShortCut;
+    const char* Kept;
+  };
+  const TCase cases[] = {
+      {"Ctrl+O", scCtrl | 'O', ""},
+      {"Ctrl+Shift+S", scCtrl | scShift | 'S', ""},
+      {"F5", 0x74, ""},
+      {"Ctrl+K, Ctrl+D", scNone, "Ctrl+K, Ctrl+D"},
+      {"Meta+X", scNone, "Meta+X"},
+      {"", scNone, ""},
+  };
+  for (const TCase& c : cases) {
+    TQtMenuItem item;
+    AssignShortCut(item, QString::fromLatin1(c.Text));
+    EXPECT_EQ(item.ShortCut, c.ShortCut) << c.Text;
+    EXPECT_EQ(item.KeptShortCutText, c.Kept) << c.Text;
+  }
+}
+
+TEST(KelvMenuStyleItems, OptionBecomesTheItemsAttributes) {
+  using O = QStyleOptionMenuItem;
+  struct TCase {
+    O::MenuItemType Type;
+    O::CheckType Check;
+    bool Checked;
+    const char* Text;
+    bool Painted;
+    const char* Caption;
+    bool ItemChecked, Radio, Default, SubMenu;
+  };
+  const TCase cases[] = {
+      {O::Normal, O::NotCheckable, false, "&Open\tCtrl+O", true, "&Open", false, false, false, false},
+      {O::Normal, O::NonExclusive, true, "&Wrap", true, "&Wrap", true, false, false, false},
+      {O::Normal, O::Exclusive, false, "&Left", true, "&Left", false, true, false, false},
+      {O::Normal, O::Exclusive, true, "&Right", true, "&Right", true, true, false, false},
+      {O::DefaultItem, O::NotCheckable, false, "&Run", true, "&Run", false, false, true, false},
+      {O::SubMenu, O::NotCheckable, false, "Re&open", true, "Re&open", false, false, false, true},
+      {O::Separator, O::NotCheckable, false, "", true, "-", false, false, false, false},
+      {O::Separator, O::NotCheckable, false, "Section", false, "-", false, false, false, false},
+      {O::Scroller, O::NotCheckable, false, "", false, "", false, false, false, false},
+      {O::TearOff, O::NotCheckable, false, "", false, "", false, false, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    O option;
+    option.menuItemType = c.Type;
+    option.checkType = c.Check;
+    option.checked = c.Checked;
+    option.text = QString::fromLatin1(c.Text);
+    option.state = QStyle::State_Enabled;
+    EXPECT_EQ(PaintsAsMenuItem(option), c.Painted);
+    if (!c.Painted) continue;
+    const TQtMenuItem item = DescribeMenuItem(option, false);
+    EXPECT_EQ(item.Caption, c.Caption);
+    EXPECT_EQ(item.Checked, c.ItemChecked);
+    EXPECT_EQ(item.RadioItem, c.Radio);
+    EXPECT_EQ(item.Default, c.Default);
+    EXPECT_EQ(item.SubMenu, c.SubMenu);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Menus on screen
+
+QIcon SolidIcon(QColor Colour) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Colour);
+  return QIcon(pixmap);
+}
+
+// A menu under the style with the painter's defaults.
+class KelvMenuStylePaint : public testing::Test {
+ protected:
+  KelvMenuStylePaint() : no_settings_("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt") {
+    style_ = std::make_unique<KelvMenuStyle>(QStringLiteral("Fusion"));
+    menu_.setStyle(style_.get());
+  }
+  ~KelvMenuStylePaint() override { menu_.hide(); }
+
+  // The menu on screen, with Selected highlighted.
+  QImage Shown(QAction* Selected = nullptr) {
+    menu_.popup(QPoint(10, 10));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu_));
+    if (Selected) menu_.setActiveAction(Selected);
+    return menu_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+
+  TEnvironment no_settings_;
+  std::unique_ptr<KelvMenuStyle> style_;
+  QMenu menu_;
+};
+
+// The picture the painter gives an item of that kind, painted directly.
+QImage PaintersPicture(const QFont& Font, QSize Size, bool RightToLeft, const std::string& Caption, TShortCut Key,
+                       bool Checked, bool Enabled, bool Selected) {
+  TKelvMenu painter(nullptr);
+  AssignQFont(*painter.Font(), Font);
+  TPopupMenu menu(nullptr);
+  menu.SetBiDiMode(RightToLeft ? bdRightToLeft : bdLeftToRight);
+  auto* item = new TMenuItem(&menu);
+  menu.Items()->Add(item);
+  item->SetCaption(Caption);
+  item->SetShortCut(Key);
+  item->SetChecked(Checked);
+  item->SetEnabled(Enabled);
+  TBitmap bitmap;
+  bitmap.SetSize(Size.width(), Size.height());
+  painter.DrawMenuItem(item, bitmap.Canvas(), Rect(0, 0, Size.width(), Size.height()), Selected);
+  return bitmap.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(KelvMenuStylePaint, EachItemIsThePaintersPictureOfIt) {
+  struct TCase {
+    const char* Text;
+    QKeySequence Key;
+    const char* Caption;
+    TShortCut ShortCut;
+    bool Checked, Enabled, Selected, RightToLeft;
+  };
+  const TCase cases[] = {
+      {"&Open", QKeySequence(Qt::CTRL | Qt::Key_O), "&Open", scCtrl | 'O', false, true, false, false},
+      {"&Save as", QKeySequence(), "&Save as", scNone, false, true, true, false},
+      {"&Wrap", QKeySequence(), "&Wrap", scNone, true, true, false, false},
+      {"&Print", QKeySequence(Qt::CTRL | Qt::Key_P), "&Print", scCtrl | 'P', false, false, false, false},
+      {"-", QKeySequence(), "-", scNone, false, true, false, false},
+      {"&Open", QKeySequence(Qt::CTRL | Qt::Key_O), "&Open", scCtrl | 'O', true, true, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    menu_.clear();
+    menu_.setLayoutDirection(c.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    menu_.addAction("&First");  // Qt hides a separator at the top
+    QAction* action = std::string(c.Text) == "-" ? menu_.addSeparator() : menu_.addAction(c.Text);
+    action->setShortcut(c.Key);
+    action->setCheckable(c.Checked);
+    action->setChecked(c.Checked);
+    action->setEnabled(c.Enabled);
+    menu_.addAction("A much longer caption than the others");
+    const QImage shown = Shown(c.Selected ? action : nullptr);
+    const QRect place = menu_.actionGeometry(action);
+    const QImage expected = PaintersPicture(menu_.font(), place.size(), c.RightToLeft, c.Caption, c.ShortCut,
+                                            c.Checked, c.Enabled, c.Selected);
+    EXPECT_EQ(shown.copy(place), expected);
+    menu_.hide();
+  }
+}
+
+// The width the painter gives an item, measured as the menu host measures an
+// owner-drawn item: the preset in the menu's font, then the painter.
+int PaintersWidth(const QFont& Font, const std::string& Caption, TShortCut Key) {
+  TKelvMenu painter(nullptr);
+  AssignQFont(*painter.Font(), Font);
+  TBitmap bitmap;
+  AssignQFont(*bitmap.Canvas()->Font(), Font);
+  TPopupMenu menu(nullptr);
+  auto* item = new TMenuItem(&menu);
+  menu.Items()->Add(item);
+  item->SetCaption(Caption);
+  item->SetShortCut(Key);
+  item->SetOnMeasureItem(TMenuMeasureItemEvent::Bind(&painter, &TKelvMenu::MeasureMenuItem, "MeasureMenuItem"));
+  int width = 0;
+  int height = 0;
+  item->MeasureItem(bitmap.Canvas(), width, height);
+  return width;
+}
+
+TEST_F(KelvMenuStylePaint, MenuIsItsWidestItemInAOnePixelFrame) {
+  const std::string longCaption = "A much longer caption than the others";
+  QAction* open = menu_.addAction("&Open");
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+  menu_.addAction(QString::fromStdString(longCaption));
+  const QImage shown = Shown();
+  const int width = PaintersWidth(menu_.font(), longCaption, scNone);
+  EXPECT_EQ(menu_.actionGeometry(open).width(), width);
+  EXPECT_EQ(menu_.width(), width + 2);
+  EXPECT_EQ(menu_.actionGeometry(open).topLeft(), QPoint(1, 1));
+  const QColor frame = ToQColor(clBtnShadow);
+  for (QPoint at : {QPoint(0, 0), QPoint(menu_.width() - 1, 5), QPoint(5, menu_.height() - 1)})
+    EXPECT_EQ(shown.pixelColor(at), frame) << at.x() << "," << at.y();
+  menu_.hide();
+
+  // A longer shortcut makes the other item the widest the next time the menu opens.
+  open->setText("&Open a file from the disk");
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F12));
+  Shown();
+  const int openWidth = PaintersWidth(menu_.font(), "&Open a file from the disk", scCtrl | scShift | scAlt | 0x7B);
+  ASSERT_GT(openWidth, width);
+  EXPECT_EQ(menu_.width(), openWidth + 2);
+}
+
+TEST_F(KelvMenuStylePaint, IconIsTheItemsImageAndItsDisabledRenderingWhenDisabled) {
+  const QColor red(255, 0, 0);
+  QAction* enabled = menu_.addAction(SolidIcon(red), "&Red");
+  QAction* disabled = menu_.addAction(SolidIcon(red), "&Grey");
+  disabled->setEnabled(false);
+  const QImage shown = Shown();
+  // The painter centres a 16-pixel picture in an image column as wide as the item is high.
+  const auto middleOfImage = [&](QAction* action) { return menu_.actionGeometry(action).topLeft() +
+                                                         QPoint(menu_.actionGeometry(action).height() / 2,
+                                                                menu_.actionGeometry(action).height() / 2); };
+  EXPECT_EQ(shown.pixelColor(middleOfImage(enabled)), red);
+  const QColor grey = shown.pixelColor(middleOfImage(disabled));
+  EXPECT_EQ(grey.red(), grey.green());
+  EXPECT_EQ(grey.green(), grey.blue());
+}
+
+// Qt's measure of a text and the class library's may differ by a few pixels.
+constexpr int kTextMeasureSlack = 6;
+
+TEST_F(KelvMenuStylePaint, KeySequenceTheShortCutCannotExpressIsShownInQtsWordsWhereShortCutsGo) {
+  QAction* chord = menu_.addAction("&Comment");
+  chord->setShortcut(QKeySequence(QStringLiteral("Ctrl+K, Ctrl+D")));
+  menu_.addAction("A much longer caption than the others");
+  const QImage shown = Shown();
+  const QRect place = menu_.actionGeometry(chord);
+  const QImage plain = PaintersPicture(menu_.font(), place.size(), false, "&Comment", scNone, false, true, false);
+  const QImage item = shown.copy(place);
+  // The caption side is the painter's picture of the item without a shortcut; the text ends 13 pixels from the edge.
+  const int textEnd = place.width() - 13;
+  const int textStart = textEnd - QFontMetrics(menu_.font()).horizontalAdvance(QStringLiteral("Ctrl+K, Ctrl+D"));
+  const int captionSide = textStart - kTextMeasureSlack;
+  EXPECT_EQ(item.copy(0, 0, captionSide, place.height()), plain.copy(0, 0, captionSide, place.height()));
+  int textPixels = 0;
+  for (int y = 0; y < place.height(); ++y)
+    for (int x = textStart; x < textEnd; ++x) textPixels += item.pixel(x, y) != plain.pixel(x, y);
+  EXPECT_GT(textPixels, 50);
+  for (int y = 0; y < place.height(); ++y)
+    for (int x = textEnd; x < place.width(); ++x) EXPECT_EQ(item.pixelColor(x, y), plain.pixelColor(x, y));
+}
+
+TEST_F(KelvMenuStylePaint, SubmenuItemGetsItsArrowInTheThirteenPixels) {
+  QMenu sub;
+  sub.addAction("Inner");
+  QAction* opener = menu_.addMenu(&sub);
+  opener->setText("&More");
+  menu_.addAction("A much longer caption than the others");
+  const QImage shown = Shown();
+  const QRect place = menu_.actionGeometry(opener);
+  const QColor text = ToQColor(TKelvMenu(nullptr).TextColor());
+  // The room starts 13 pixels before the item's end; the 4 columns of the arrow are centred in it.
+  const QPoint tip(place.right() + 1 - 13 + 4 + 3, place.center().y());
+  EXPECT_EQ(shown.pixelColor(tip), text);
+  EXPECT_EQ(shown.pixelColor(tip + QPoint(1, 0)), ToQColor(TKelvMenu(nullptr).BackColor()));
+}
+
+TEST(KelvMenuStyleFont, ItemsTakeTheSettingsFontWhenTheFileGivesOneElseTheMenus) {
+  QTemporaryDir dir;
+  const std::string withFont =
+      WriteFile(dir, "font.txt", "object KelvMenu1: TKelvMenu\n  Font.Height = -40\n  Font.Name = 'DejaVu Sans'\nend\n");
+  const std::string withoutFont = WriteFile(dir, "plain.txt", "object KelvMenu1: TKelvMenu\nend\n");
+  const auto itemHeight = [](const std::string& Settings, int MenuPixelSize) {
+    TEnvironment settings("KELVMENU_SETTINGS", Settings.c_str());
+    KelvMenuStyle style(QStringLiteral("Fusion"));
+    QMenu menu;
+    menu.setStyle(&style);
+    QFont font = menu.font();
+    font.setPixelSize(MenuPixelSize);
+    menu.setFont(font);
+    QAction* action = menu.addAction("&Open");
+    menu.popup(QPoint(0, 0));
+    const int height = menu.actionGeometry(action).height();
+    menu.hide();
+    return height;
+  };
+  // The settings' 40-pixel font outgrows either menu font; without one, the menu's font decides.
+  EXPECT_EQ(itemHeight(withFont, 10), itemHeight(withFont, 20));
+  EXPECT_GT(itemHeight(withFont, 20), itemHeight(withoutFont, 20));
+  EXPECT_LT(itemHeight(withoutFont, 10), itemHeight(withoutFont, 20));
+}
+
+// ---------------------------------------------------------------------------
+// Base style, plugin and behaviour
+
+TEST(KelvMenuStyleBase, BaseIsTheOneNamedElseFusion) {
+  struct TCase {
+    const char* Environment;
+    const char* Base;
+  };
+  const TCase cases[] = {{nullptr, "fusion"}, {"Windows", "windows"}, {"kelvmenu", "fusion"}, {"NoSuch", "fusion"}};
+  for (const TCase& c : cases) {
+    TEnvironment base("KELVMENU_BASE_STYLE", c.Environment);
+    KelvMenuStyle style;
+    EXPECT_EQ(style.baseStyle()->name(), c.Base) << (c.Environment ? c.Environment : "unset");
+  }
+}
+
+TEST(KelvMenuStylePlugin, QtFindsTheStyleByItsKey) {
+  QCoreApplication::addLibraryPath(QStringLiteral(KELVMENU_BINARY_DIR "/plugins"));
+  EXPECT_TRUE(QStyleFactory::keys().contains(QStringLiteral("kelvmenu"), Qt::CaseInsensitive));
+  std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("kelvmenu")));
+  ASSERT_TRUE(style);
+  EXPECT_EQ(style->pixelMetric(QStyle::PM_MenuPanelWidth), 1);
+  EXPECT_EQ(style->pixelMetric(QStyle::PM_MenuHMargin), 0);
+}
+
+TEST(KelvMenuStyleBehaviour, KeyboardOpensWalksAndClosesTheMenus) {
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  KelvMenuStyle style(QStringLiteral("Fusion"));
+  QMainWindow window;
+  window.setStyle(&style);
+  window.menuBar()->setNativeMenuBar(false);
+  QMenu* file = window.menuBar()->addMenu("&File");
+  file->setStyle(&style);
+  int opened = 0;
+  QObject::connect(file->addAction("&Open"), &QAction::triggered, [&] { ++opened; });
+  file->addAction("&Quit");
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
+  QTest::keyClick(file, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }));
+  QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
+  QTest::keyClick(file, Qt::Key_O);
+  EXPECT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }));
+  EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
