@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -814,6 +815,28 @@ TEST_F(DemoTest, FontDialogConfirmedRestylesTheMenusCancelledKeepsTheFont) {
   QMenu* reopen = OpenMenuShowing(Item("bexrn1"));
   ASSERT_NE(reopen, nullptr);
   EXPECT_EQ(ItemRect(*reopen, Item("bexrn1")).size(), QSize(270, 40));
+}
+
+// The stored fonts resolve to their own faces: the dialog opens on the menu
+// font's family and size, and confirming it unchanged changes nothing.
+TEST_F(DemoTest, FontDialogOpensOnTheMenuFontAndConfirmingItUnchangedKeepsIt) {
+  EXPECT_EQ(QFontInfo(Menu().Font()->QtFont()).family(), "Tahoma");
+  EXPECT_EQ(QFontInfo(static_cast<TForm&>(Form()).Font()->QtFont()).family(), "MS Sans Serif");
+  const int fileWidth = BarItemRect(Item("File1")).width();
+  QFont opened;
+  QTimer::singleShot(0, [&opened] {
+    auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    opened = dialog->currentFont();
+    dialog->accept();
+  });
+  ClickWidget(Form().Font->Widget());
+  EXPECT_EQ(opened.family(), "Tahoma");
+  EXPECT_EQ(qRound(opened.pointSizeF() * kScreenPixelsPerInch / kPointsPerInch), 11);
+  EXPECT_EQ(Menu().Font()->Name(), "Tahoma");
+  EXPECT_EQ(Menu().Font()->Height(), -11);
+  EXPECT_EQ(Menu().Font()->Style().Bits(), TFontStyles{}.Bits());
+  EXPECT_EQ(BarItemRect(Item("File1")).width(), fileWidth);
 }
 
 // ---------------------------------------------------------------------------

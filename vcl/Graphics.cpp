@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "vcl/FontFaces.h"
 #include "vcl/FormText.h"
 #include "vcl/Raster.h"
 
@@ -268,7 +269,6 @@ const TEnumInfo BrushStyleInfo{"TBrushStyle", {"bsSolid", "bsClear"}};
 
 namespace {
 
-constexpr int kPointsPerInch = 72;
 // Qt's font family of last resort, present wherever the project runs.
 constexpr const char* kFallbackFamily = "DejaVu Sans";
 // The pixel size of a font whose Height is 0 ("the default size").
@@ -286,7 +286,7 @@ int MulDiv(int a, int b, int c) {
   return Saturate32(quotient);
 }
 
-// Windows' dialog faces, where they are not installed, come before the last
+// Windows' dialog faces, where they are not installed (vcl/FontFaces), come before the last
 // resort with the installed face nearest in width: forms lay out their captions
 // for these narrow faces, and the wider fallback would cut them off.
 QStringList FamiliesFor(const std::string& name) {
@@ -299,6 +299,7 @@ QStringList FamiliesFor(const std::string& name) {
 
 // The Qt font of a font description.
 QFont BuildQtFont(const std::string& name, int height, TFontStyles style, TFontPitch pitch) {
+  RegisterFormFaces();
   QFont font;
   font.setFamilies(FamiliesFor(name));
   font.setBold(style.Contains(fsBold));
