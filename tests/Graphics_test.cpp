@@ -167,6 +167,12 @@ TEST(FontTest, QtFontSizesAndFallback) {
   font.SetName("Microsoft Sans Serif");
   EXPECT_EQ(QFontInfo(font.QtFont()).family(), "DejaVu Sans Condensed") << "the narrow dialog face";
   EXPECT_EQ(font.Name(), "Microsoft Sans Serif");
+  // MS Sans Serif has one fixed size (an em of 11 pixels); other sizes fall back as if it were missing.
+  font.SetName("MS Sans Serif");
+  EXPECT_EQ(QFontInfo(font.QtFont()).family(), "MS Sans Serif");
+  font.SetHeight(-30);
+  EXPECT_EQ(QFontInfo(font.QtFont()).family(), "DejaVu Sans Condensed");
+  EXPECT_EQ(font.QtFont().pixelSize(), 30);
   font.SetHeight(INT_MIN);
   EXPECT_EQ(font.QtFont().pixelSize(), 4096);
   // A positive height is the cell: ascent plus descent.
