@@ -223,6 +223,9 @@ void TKelvMenu::SetSelectedCheckColor(TColor Value) { StoreColor(selected_check_
 
 void TKelvMenu::SetColorScheme(TKelvMenuColorScheme Value) {
   if (Value == color_scheme_) return;
+  // Checked before anything is stored: a value no reader accepts must never reach a saved form.
+  if (Value > csCustom)
+    throw ERangeError(Format(SOutOfRange, {std::to_string(static_cast<int>(Value)), KelvMenuColorSchemeInfo.TypeName}));
   color_scheme_ = Value;
   if (Value == csCustom) return;
   const TSchemeColors& row = kSchemes.at(Value);
@@ -278,7 +281,20 @@ void TKelvMenu::Notification(TComponent* AComponent, TOperation Operation) {
     if (pair->ImageList() == AComponent) pair->SetImageList(nullptr);
     if (pair->DisabledImageList() == AComponent) pair->SetDisabledImageList(nullptr);
   }
-  std::erase_if(hooked_items_, [AComponent](const TComponent* item) { return item == AComponent; });
+  ForgetOrKeepWatching(AComponent);
+}
+
+// A hooked item is forgotten only when it is destroyed. One that merely left
+// its owner stays in its menu with this component's handlers: it is let go of
+// later all the same, and the destruction notice link that the removal cut is
+// tied again.
+void TKelvMenu::ForgetOrKeepWatching(TComponent* AComponent) {
+  const auto hooked = std::ranges::find(hooked_items_, AComponent);
+  if (hooked == hooked_items_.end()) return;
+  if (AComponent->ComponentState() & csDestroying)
+    hooked_items_.erase(hooked);
+  else
+    AComponent->FreeNotification(this);
 }
 
 // ---------------------------------------------------------------------------

@@ -176,6 +176,7 @@ class TKelvMenu : public TComponent {
   // Takes this component's handlers off the items it hooked, which would
   // otherwise call into a freed component the next time a menu is shown.
   void DetachMenuItems();
+  void ForgetOrKeepWatching(TComponent* AComponent);
   // Every list a pair names reports its destruction, whatever its owner.
   void WatchImageList(TCustomImageList* List);
   void StoreColor(TColor& storage, TColor Value);

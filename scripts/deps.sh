@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-dejavu-extra xvfb xdotool x11-apps imagemagick
+  fonts-dejavu-core fonts-dejavu-extra fonts-wine xvfb xdotool x11-apps imagemagick
   clang libclang-rt-14-dev valgrind
   designer-qt6 linguist-qt6 assistant-qt6 libqt6sql6-sqlite
 )

@@ -99,28 +99,43 @@ shot() {
 key() { xdotool key --delay 120 "$@"; sleep 0.2; }
 close_menus() { key Escape Escape Escape; }
 
-# File, with "Open..." highlighted to show the selection frame.
+# Every menu in one layout. SUFFIX names the pictures; BAR_X is where the File
+# item of the bar is; OPEN opens a submenu and NEXT goes to the next bar item
+# (Right and Right in left-to-right menus, Left and Left when mirrored).
+menu_shots() {
+  local suffix=$1 bar_x=$2 open=$3 next=$4
+  # File, with "Open..." highlighted to show the selection frame.
+  xdotool mousemove "$bar_x" "$file_y" click 1
+  key Down Down
+  shot "menu-file$suffix"
+
+  # File > Reopen: the large image column and the two-line promotional items.
+  key Down "$open"
+  shot "menu-file-reopen$suffix"
+  close_menus
+
+  # Help: from File, the next item of the bar.
+  xdotool mousemove "$bar_x" "$file_y" click 1
+  key "$next" Down
+  shot "menu-help$suffix"
+  close_menus
+
+  # The popup menu, opened on the window's background, then its File submenu with 24 x 24 images.
+  xdotool mousemove "$background_x" "$background_y" click 3
+  sleep "$settle"
+  shot "menu-popup$suffix"
+  key Down "$open"
+  shot "menu-popup-file$suffix"
+  close_menus
+}
+
+menu_shots "" "$file_x" Right Right
+
+# File > RightToLeft (Up from no item wraps to Exit, the last; the separator above it is passed)
+# mirrors the menus: the File item moves to the window's top-right.
 xdotool mousemove "$file_x" "$file_y" click 1
-key Down Down
-shot menu-file
-
-# File > Reopen: the large image column and the two-line promotional items.
-key Down Right
-shot menu-file-reopen
-close_menus
-
-# Help: from File, the next item of the bar.
-xdotool mousemove "$file_x" "$file_y" click 1
-key Right Down
-shot menu-help
-close_menus
-
-# The popup menu, opened on the window's background, then its File submenu with 24 x 24 images.
-xdotool mousemove "$background_x" "$background_y" click 3
+key Up Up Return
 sleep "$settle"
-shot menu-popup
-key Down Right
-shot menu-popup-file
-close_menus
+menu_shots "-rtl" "$((X + WIDTH - $(on_screen 15)))" Left Left
 
 echo "$folder"

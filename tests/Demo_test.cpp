@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -276,6 +278,154 @@ TEST_F(DemoTest, KelvMenu1StartsWithItsStoredSettingsAndTheFormsHandlers) {
     EXPECT_EQ(Item(name)->OnMeasureItem().Name(), "alvarn321MeasureItem") << name;
   EXPECT_EQ(Item("Help1")->OnMeasureItem().Name(), "Help1MeasureItem");
   EXPECT_EQ(Item("New1")->OnMeasureItem().Data(), &Menu());
+}
+
+// ---------------------------------------------------------------------------
+// The stored menu trees and lists
+
+enum TItemFlag : unsigned { kDisabled = 1, kChecked = 2, kRadio = 4, kOwnPicture = 8 };
+
+// One menu item as the window stores it, FormCreate's captions in place. Depth
+// 0 is a top-level item; an empty OnMeasureItem means KelvMenu1's.
+struct TItemRow {
+  int Depth;
+  const char* Name;
+  const char* Caption;
+  TShortCut ShortCut;
+  int ImageIndex;
+  unsigned Flags;
+  int GroupIndex;
+  const char* OnClick;
+  const char* OnMeasureItem;
+};
+
+constexpr const char* kPromotion1 = "Add recent files menu to your appliction easily\ronly by dropping TBexorin on your form";
+constexpr const char* kPromotion2 = "Add 32bit with alpha-channel icons\rinto your program by TKelvAlvarin";
+constexpr TShortCut kCtrlO = 0x404F, kCtrlP = 0x4050, kAltX = 0x8058, kF1 = 0x0070;
+
+const std::vector<TItemRow> kMainMenuRows{
+    {0, "File1", "&File", 0, -1, 0, 0, "", ""},
+    {1, "New1", "&New", 0, 2, 0, 0, "", ""},
+    {1, "Open1", "&Open...", kCtrlO, 3, 0, 0, "", ""},
+    {1, "Reopen1", "&Reopen", 0, -1, 0, 0, "", ""},
+    {2, "File11", "File1", 0, -1, 0, 0, "", ""},
+    {2, "File21", "File2", 0, -1, 0, 0, "", ""},
+    {2, "File31", "File3", 0, -1, 0, 0, "", ""},
+    {2, "File41", "File4", 0, -1, 0, 0, "", ""},
+    {2, "bexrn1", kPromotion1, 0, 6, 0, 0, "bexrn1Click", "alvarn321MeasureItem"},
+    {2, "alvarn321", kPromotion2, 0, -1, 0, 0, "alvarn321Click", "alvarn321MeasureItem"},
+    {1, "Save1", "&Save", 0, 0, 0, 0, "", ""},
+    {1, "SaveAs1", "Save &As...", 0, -1, 0, 0, "", ""},
+    {1, "N2", "-", 0, -1, 0, 0, "", ""},
+    {1, "Print1", "&Print...", kCtrlP, 4, kDisabled, 0, "", ""},
+    {1, "PrintSetup1", "P&rint Setup...", 0, -1, 0, 0, "", ""},
+    {1, "N5", "-", 0, -1, 0, 0, "", ""},
+    {1, "LeftToRight1", "LeftToRight", 0, -1, kChecked | kRadio, 1, "LeftToRight1Click", ""},
+    {1, "RightToLeft1", "RightToLeft", 0, -1, kRadio, 1, "RightToLeft1Click", ""},
+    {1, "N1", "-", 0, -1, 0, 1, "", ""},
+    {1, "Exit1", "E&xit", kAltX, -1, kOwnPicture, 1, "", ""},
+    {0, "Help1", "&Help", 0, 1, 0, 0, "", "Help1MeasureItem"},
+    {1, "Contents1", "&Contents", kF1, 1, kDisabled, 0, "", ""},
+    {1, "SearchforHelpOn1", "&Search for Help On...", 0, 5, 0, 0, "", ""},
+    {1, "HowtoUseHelp1", "&How to Use Help", 0, -1, kDisabled, 0, "", ""},
+    {1, "About1", "&About...", 0, -1, 0, 0, "", ""},
+    {1, "N6", "-", 0, -1, 0, 0, "", ""},
+    {1, "N879871", "1234567890", 0, -1, 0, 0, "", ""},
+};
+
+const std::vector<TItemRow> kPopupMenuRows{
+    {0, "File2", "&File", 0, -1, 0, 0, "", ""},
+    {1, "New2", "&New", 0, 2, 0, 0, "", ""},
+    {1, "Open2", "&Open...", kCtrlO, 3, 0, 0, "", ""},
+    {1, "Reopen2", "&Reopen", 0, -1, 0, 0, "", ""},
+    {2, "File12", "File1", 0, -1, 0, 0, "", ""},
+    {2, "File22", "File2", 0, -1, 0, 0, "", ""},
+    {2, "File32", "File3", 0, -1, 0, 0, "", ""},
+    {2, "File42", "File4", 0, -1, 0, 0, "", ""},
+    {2, "bexrn2", kPromotion1, 0, 6, 0, 0, "bexrn1Click", "alvarn321MeasureItem"},
+    {2, "alvarn322", kPromotion2, 0, -1, 0, 0, "alvarn321Click", "alvarn321MeasureItem"},
+    {1, "Save2", "&Save", 0, 5, kDisabled, 0, "", ""},
+    {1, "SaveAs2", "Save &As...", 0, -1, 0, 0, "", ""},
+    {1, "N4", "-", 0, -1, 0, 0, "", ""},
+    {1, "Print2", "&Print...", kCtrlP, 4, 0, 0, "", ""},
+    {1, "PrintSetup2", "P&rint Setup...", 0, -1, kDisabled, 0, "", ""},
+    {1, "N3", "-", 0, -1, 0, 0, "", ""},
+    {1, "Exit2", "E&xit", kAltX, -1, 0, 0, "", ""},
+    {0, "Help2", "&Help", 0, -1, 0, 0, "", ""},
+    {1, "Contents2", "&Contents", kF1, 1, 0, 0, "", ""},
+    {1, "SearchforHelpOn2", "&Search for Help On...", 0, 0, kDisabled, 0, "", ""},
+    {1, "HowtoUseHelp2", "&How to Use Help", 0, -1, 0, 0, "", ""},
+    {1, "About2", "&About...", 0, -1, 0, 0, "", ""},
+    {1, "N7", "-", 0, -1, 0, 0, "", ""},
+    {1, "N12345678901", "1234567890", 0, -1, 0, 0, "", ""},
+};
+
+// The items under Parent, depth first in menu order, with their depth below it.
+void CollectItems(const TMenuItem& Parent, int Depth, std::vector<std::pair<int, const TMenuItem*>>& Items) {
+  for (int i = 0; i < Parent.Count(); ++i) {
+    Items.emplace_back(Depth, Parent.Items(i));
+    CollectItems(*Parent.Items(i), Depth + 1, Items);
+  }
+}
+
+TEST_F(DemoTest, BothMenuTreesHoldEveryStoredItemWithItsAttributesAndHandlers) {
+  struct TMenuCase {
+    TMenu* Menu;
+    TCustomImageList* Images;
+    const std::vector<TItemRow>& Rows;
+  };
+  for (const TMenuCase& c : {TMenuCase{Form().MainMenu1, Form().ImageList1, kMainMenuRows},
+                             TMenuCase{Form().PopupMenu1, Form().ImageList2, kPopupMenuRows}}) {
+    SCOPED_TRACE(c.Menu->Name());
+    EXPECT_TRUE(c.Menu->OwnerDraw());
+    EXPECT_EQ(c.Menu->Images(), c.Images);
+    std::vector<std::pair<int, const TMenuItem*>> items;
+    CollectItems(*c.Menu->Items(), 0, items);
+    ASSERT_EQ(items.size(), c.Rows.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      const TItemRow& row = c.Rows[i];
+      const auto& [depth, item] = items[i];
+      SCOPED_TRACE(row.Name);
+      EXPECT_EQ(item->Name(), row.Name);
+      EXPECT_EQ(depth, row.Depth);
+      EXPECT_EQ(item->Caption(), row.Caption);
+      EXPECT_EQ(item->ShortCut(), row.ShortCut);
+      EXPECT_EQ(item->ImageIndex(), row.ImageIndex);
+      EXPECT_EQ(item->Enabled(), !(row.Flags & kDisabled));
+      EXPECT_EQ(item->Checked(), (row.Flags & kChecked) != 0);
+      EXPECT_EQ(item->RadioItem(), (row.Flags & kRadio) != 0);
+      EXPECT_EQ(!item->Bitmap()->Empty(), (row.Flags & kOwnPicture) != 0);
+      EXPECT_EQ(item->GroupIndex(), row.GroupIndex);
+      EXPECT_FALSE(item->Default()) << "no item is stored as the default one";
+      EXPECT_EQ(item->OnClick().Name(), row.OnClick);
+      if (*row.OnClick) EXPECT_EQ(item->OnClick().Data(), &Form());
+      const TMenuMeasureItemEvent& measure = item->OnMeasureItem();
+      EXPECT_EQ(measure.Name(), *row.OnMeasureItem ? row.OnMeasureItem : "MeasureMenuItem");
+      EXPECT_EQ(measure.Data(), *row.OnMeasureItem ? static_cast<TObject*>(&Form()) : &Menu());
+      EXPECT_EQ(item->OnDrawItem().Data(), &Menu());
+    }
+  }
+}
+
+TEST_F(DemoTest, BothComboBoxesHoldTheirStoredItemsInOrder) {
+  struct TComboCase {
+    TComboBox* Box;
+    std::vector<std::string> Items;
+  };
+  for (const TComboCase& c :
+       {TComboCase{Form().ComboBox4,
+                   {"csWindows", "csBlue", "csOlive", "csSilver", "csSky", "csBlack", "csOrange", "csPurple", "csGreen",
+                    "csRed", "csCustom"}},
+        TComboCase{Form().ComboBox1, {"dsFocus", "dsSelected", "dsNormal", "dsTransparent"}}}) {
+    SCOPED_TRACE(c.Box->Name());
+    EXPECT_EQ(c.Box->Items()->Items(), c.Items);
+    EXPECT_EQ(c.Box->Style(), csDropDownList);
+    EXPECT_EQ(c.Box->ItemHeight(), 13);
+    auto* shown = qobject_cast<QComboBox*>(c.Box->Widget());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->count(), static_cast<int>(c.Items.size()));
+    for (int i = 0; i < shown->count(); ++i) EXPECT_EQ(shown->itemText(i).toStdString(), c.Items[static_cast<size_t>(i)]);
+  }
 }
 
 // Every control starts at the value of the setting it controls.
@@ -665,6 +815,28 @@ TEST_F(DemoTest, FontDialogConfirmedRestylesTheMenusCancelledKeepsTheFont) {
   QMenu* reopen = OpenMenuShowing(Item("bexrn1"));
   ASSERT_NE(reopen, nullptr);
   EXPECT_EQ(ItemRect(*reopen, Item("bexrn1")).size(), QSize(270, 40));
+}
+
+// The stored fonts resolve to their own faces: the dialog opens on the menu
+// font's family and size, and confirming it unchanged changes nothing.
+TEST_F(DemoTest, FontDialogOpensOnTheMenuFontAndConfirmingItUnchangedKeepsIt) {
+  EXPECT_EQ(QFontInfo(Menu().Font()->QtFont()).family(), "Tahoma");
+  EXPECT_EQ(QFontInfo(static_cast<TForm&>(Form()).Font()->QtFont()).family(), "MS Sans Serif");
+  const int fileWidth = BarItemRect(Item("File1")).width();
+  QFont opened;
+  QTimer::singleShot(0, [&opened] {
+    auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    opened = dialog->currentFont();
+    dialog->accept();
+  });
+  ClickWidget(Form().Font->Widget());
+  EXPECT_EQ(opened.family(), "Tahoma");
+  EXPECT_EQ(qRound(opened.pointSizeF() * kScreenPixelsPerInch / kPointsPerInch), 11);
+  EXPECT_EQ(Menu().Font()->Name(), "Tahoma");
+  EXPECT_EQ(Menu().Font()->Height(), -11);
+  EXPECT_EQ(Menu().Font()->Style().Bits(), TFontStyles{}.Bits());
+  EXPECT_EQ(BarItemRect(Item("File1")).width(), fileWidth);
 }
 
 // ---------------------------------------------------------------------------

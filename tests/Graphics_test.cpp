@@ -161,13 +161,19 @@ TEST(FontTest, AssignCopiesEveryAttribute) {
 
 TEST(FontTest, QtFontSizesAndFallback) {
   TFont font;
-  font.SetName("Tahoma");
+  font.SetName("Verdana");
   font.SetHeight(-11);
   EXPECT_EQ(font.QtFont().pixelSize(), 11);
-  EXPECT_EQ(QFontInfo(font.QtFont()).family(), "DejaVu Sans");
-  font.SetName("MS Sans Serif");
+  EXPECT_EQ(QFontInfo(font.QtFont()).family(), "DejaVu Sans") << "a face that is not installed";
+  font.SetName("Microsoft Sans Serif");
   EXPECT_EQ(QFontInfo(font.QtFont()).family(), "DejaVu Sans Condensed") << "the narrow dialog face";
-  EXPECT_EQ(font.Name(), "MS Sans Serif");
+  EXPECT_EQ(font.Name(), "Microsoft Sans Serif");
+  // MS Sans Serif has one fixed size (an em of 11 pixels); other sizes fall back as if it were missing.
+  font.SetName("MS Sans Serif");
+  EXPECT_EQ(QFontInfo(font.QtFont()).family(), "MS Sans Serif");
+  font.SetHeight(-30);
+  EXPECT_EQ(QFontInfo(font.QtFont()).family(), "DejaVu Sans Condensed");
+  EXPECT_EQ(font.QtFont().pixelSize(), 30);
   font.SetHeight(INT_MIN);
   EXPECT_EQ(font.QtFont().pixelSize(), 4096);
   // A positive height is the cell: ascent plus descent.
@@ -178,6 +184,32 @@ TEST(FontTest, QtFontSizesAndFallback) {
   EXPECT_TRUE(font.QtFont().italic());
   EXPECT_TRUE(font.QtFont().underline());
   EXPECT_FALSE(font.QtFont().strikeOut());
+}
+
+// The faces the stored forms name come from fonts-wine's files (installed by
+// scripts/deps.sh), with the text metrics the forms were laid out for.
+TEST(FontTest, TheFormsFacesResolveToTheirOwnFiles) {
+  struct TFaceCase {
+    const char* Name;
+    TFontStyles Style;
+    int TextHeight;
+    int HelpWidth;
+  };
+  // Qt takes the line height from the faces' own ascent and descent: 9 + 2 for Tahoma at 11 pixels.
+  for (const TFaceCase& c : {TFaceCase{"Tahoma", {}, 11, 22}, TFaceCase{"Tahoma", TFontStyles{fsBold}, 11, 25},
+                             TFaceCase{"MS Sans Serif", {}, 13, 22}}) {
+    SCOPED_TRACE(std::string(c.Name) + (c.Style.Contains(fsBold) ? " bold" : ""));
+    TFont font;
+    font.SetName(c.Name);
+    font.SetHeight(-11);
+    font.SetStyle(c.Style);
+    const QFontInfo resolved(font.QtFont());
+    EXPECT_EQ(resolved.family().toStdString(), c.Name);
+    EXPECT_EQ(resolved.bold(), c.Style.Contains(fsBold));
+    const QFontMetrics metrics(font.QtFont());
+    EXPECT_EQ(metrics.height(), c.TextHeight);
+    EXPECT_EQ(metrics.horizontalAdvance("Help"), c.HelpWidth);
+  }
 }
 
 TEST(FontTest, OnChangeTellsOfEachChangeOnce) {
@@ -691,6 +723,8 @@ class TextTest : public testing::Test {
 
   // Black text on white paper with a clear brush.
   static void Prepare(TCanvas* canvas) {
+    // A scalable face: the fixed sizes of the default MS Sans Serif put their underline below the line.
+    canvas->Font()->SetName("DejaVu Sans");
     canvas->Font()->SetHeight(-13);
     canvas->Font()->SetColor(clBlack);
     canvas->Brush()->SetStyle(bsClear);

@@ -386,6 +386,22 @@ TOwned<TSettingsRoot> Reloaded(TComponent* root) {
 
 TKelvMenu* MenuOf(TComponent* root) { return As<TKelvMenu>(root->FindComponent("KelvMenu1")); }
 
+// Only code can pass a scheme outside the enumeration; the painter refuses it
+// and keeps its scheme, its colours and a form text that reads back.
+TEST_F(KelvMenuTest, ASchemeOutsideTheEnumerationIsRefusedAndChangesNothing) {
+  menu->SetName("KelvMenu1");
+  menu->SetColorScheme(csBlue);
+  const std::array<TColor, 12> blue = SchemeColors(*menu);
+  for (const int ordinal : {csCustom + 1, 200, 255}) {
+    SCOPED_TRACE(ordinal);
+    EXPECT_THROW(menu->SetColorScheme(static_cast<TKelvMenuColorScheme>(ordinal)), ERangeError);
+    EXPECT_EQ(menu->ColorScheme(), csBlue);
+    EXPECT_EQ(SchemeColors(*menu), blue);
+    auto copy = Reloaded(root.get());
+    EXPECT_EQ(MenuOf(copy.get())->ColorScheme(), csBlue);
+  }
+}
+
 TEST_F(KelvMenuTest, CustomColoursReloadAsCustom) {
   menu->SetName("KelvMenu1");
   menu->SetColorScheme(csSky);

@@ -210,6 +210,38 @@ TEST_F(AttachTest, APainterThatChangedOwnersStillLetsGoOfItsItems) {
   second->Free();
 }
 
+// An item taken out of its owner stays in its menu and keeps the painter's
+// handlers, so the painter must still let go of it when it is freed, and still
+// hear of it when the item goes first.
+TEST_F(AttachTest, AnItemThatLeavesItsOwnerIsStillLetGoOf) {
+  struct TCase {
+    const char* Name;
+    bool ToOtherOwner;
+    bool ItemFreedFirst;
+  };
+  for (const TCase c : {TCase{"taken out", false, false}, TCase{"moved to another owner", true, false},
+                        TCase{"taken out, then freed before the painter", false, true}}) {
+    SCOPED_TRACE(c.Name);
+    TOwned<TDataModule> other{new TDataModule(nullptr)};
+    auto* going = new TKelvMenu(owner.get());
+    TMenuItem* item = AddItem(popup->Items(), "Hooked1");
+    going->AttachMenuItems();
+    owner->RemoveComponent(item);
+    if (c.ToOtherOwner) other->InsertComponent(item);
+    EXPECT_EQ(DrawHandler(item, going), hComponent);
+    if (c.ItemFreedFirst) {
+      item->Free();
+      going->Free();  // must not reach the freed item
+      continue;
+    }
+    going->Free();
+    EXPECT_EQ(DrawHandler(item, nullptr), hNone);
+    EXPECT_EQ(MeasureHandler(item, nullptr), hNone);
+    ShowMenuItem(item);
+    if (!c.ToOtherOwner) item->Free();
+  }
+}
+
 // The installed handlers belong to the painter, not to the form, so a form
 // saved after attaching must read back as it was before.
 TEST_F(AttachTest, AFormSavedAfterAttachingReadsBack) {

@@ -230,7 +230,8 @@ struct MeasureRow {
   bool HasSubitems;
   int PresetWidth, PresetHeight;
   std::vector<std::string> Lines;  // as the caption splits
-  TImageCell Cell;                 // the measure-time cell, 16 x 16 list, default settings
+  TImageCell Cell;                 // the measure-time cell, default settings
+  bool WithList = true;            // the 16 x 16 list, else none
 };
 
 const MeasureRow kMeasureRows[] = {
@@ -249,6 +250,9 @@ const MeasureRow kMeasureRows[] = {
     {"menu-bar item has no cell", plMenuBar, "&Help", 0, "", false, 10, 10, {"&Help"}, {0, 18}},
     {"larger platform default", plDropDown, "&Open...", 0x404F, "Ctrl+O", false, 1000, 1000, {"&Open..."}, {19, 19}},
     {"larger platform default with subitems", plDropDown, "&Reopen", 0, "", true, 1000, 1000, {"&Reopen"}, {19, 19}},
+    // Without a list the preset height, not the width, is the cell's default width (plus the shadow offset).
+    {"no list: the preset height is the cell width", plDropDown, "&Save", 0, "", false, 40, 10, {"&Save"}, {11, 1},
+     false},
 };
 
 void PrintTo(const MeasureRow& row, std::ostream* os) { *os << row.Name; }
@@ -269,7 +273,7 @@ class MeasureTest : public MenuFixture, public testing::WithParamInterface<Measu
 
 TEST_P(MeasureTest, FitsCellLinesShortCutAndArrow) {
   const MeasureRow& row = GetParam();
-  TMenuItem* item = MakeItem(row.Place, true);
+  TMenuItem* item = MakeItem(row.Place, row.WithList);
   item->SetCaption(row.Caption);
   item->SetShortCut(row.ShortCut);
   if (row.HasSubitems) item->Add(new TMenuItem(form.get()));

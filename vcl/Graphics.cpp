@@ -1,6 +1,7 @@
 #include "vcl/Graphics.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -22,6 +23,7 @@
 
 #include "vcl/BmpFile.h"
 #include "vcl/DevicePicture.h"
+#include "vcl/FontFaces.h"
 #include "vcl/FormText.h"
 #include "vcl/Raster.h"
 
@@ -270,7 +272,6 @@ const TEnumInfo BrushStyleInfo{"TBrushStyle", {"bsSolid", "bsClear"}};
 
 namespace {
 
-constexpr int kPointsPerInch = 72;
 // Qt's font family of last resort, present wherever the project runs.
 constexpr const char* kFallbackFamily = "DejaVu Sans";
 // The pixel size of a font whose Height is 0 ("the default size").
@@ -288,11 +289,25 @@ int MulDiv(int a, int b, int c) {
   return Saturate32(quotient);
 }
 
-// Windows' dialog faces, where they are not installed, come before the last
-// resort with the installed face nearest in width: forms lay out their captions
-// for these narrow faces, and the wider fallback would cut them off.
-QStringList FamiliesFor(const std::string& name) {
-  QStringList families{QString::fromStdString(name)};
+// A face with fixed sizes only (fonts-wine's MS Sans Serif has one, the
+// platform's 8 points) draws every request at that size, so it stands in only
+// for requests of its own size: an em of its ascent, or a cell of its height.
+// Faces Qt does not know stay, for fontconfig to substitute.
+bool DrawsAtSize(const QString& family, int height) {
+  if (!QFontDatabase::hasFamily(family) || QFontDatabase::isScalable(family)) return true;
+  const QFontMetrics metrics{QFont(family)};
+  if (height > 0) return metrics.height() == height;
+  return metrics.ascent() == (height < 0 ? -int64_t{height} : kDefaultPixelSize);
+}
+
+// Windows' dialog faces, where they are not installed (vcl/FontFaces) or not at
+// that size, come before the last resort with the installed face nearest in
+// width: forms lay out their captions for these narrow faces, and the wider
+// fallback would cut them off.
+QStringList FamiliesFor(const std::string& name, int height) {
+  QStringList families;
+  const QString family = QString::fromStdString(name);
+  if (DrawsAtSize(family, height)) families << family;
   for (const char* narrow : {"MS Sans Serif", "Microsoft Sans Serif"})
     if (SameText(name, narrow)) families << QStringLiteral("DejaVu Sans Condensed");
   families << QString::fromLatin1(kFallbackFamily);
@@ -301,8 +316,9 @@ QStringList FamiliesFor(const std::string& name) {
 
 // The Qt font of a font description.
 QFont BuildQtFont(const std::string& name, int height, TFontStyles style, TFontPitch pitch) {
+  RegisterFormFaces();
   QFont font;
-  font.setFamilies(FamiliesFor(name));
+  font.setFamilies(FamiliesFor(name, height));
   font.setBold(style.Contains(fsBold));
   font.setItalic(style.Contains(fsItalic));
   font.setUnderline(style.Contains(fsUnderline));

@@ -233,6 +233,7 @@ std::optional<int> IdentToCharset(std::string_view Ident);  // case-insensitive
 
 // Fonts are laid out for a screen of this density: Size is in points of it.
 inline constexpr int kScreenPixelsPerInch = 96;
+inline constexpr int kPointsPerInch = 72;
 
 // A font as Qt draws it, with its metrics; fonts that look alike share one.
 // Defined with the text drawing code.

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kPointsPerInch = 72;
-
 THandlerErrorSink& ErrorSink() {
   static THandlerErrorSink sink;
   return sink;

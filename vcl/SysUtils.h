@@ -26,6 +26,8 @@ class EListError : public Exception { using Exception::Exception; };
 class EComponentError : public Exception { using Exception::Exception; };
 // Raised for an operation that is not allowed in the object's state.
 class EInvalidOperation : public Exception { using Exception::Exception; };
+// Raised for a value outside the range of its type (an enumeration value that does not exist).
+class ERangeError : public Exception { using Exception::Exception; };
 // Raised for a form description that cannot be read; the message begins with "Line <n>: ".
 class EReadError : public Exception { using Exception::Exception; };
 
@@ -34,6 +36,7 @@ inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
 inline constexpr const char* SInvalidCast = "Invalid class typecast";
 inline constexpr const char* SInvalidName = "'%s' is not a valid component name";
 inline constexpr const char* SDuplicateName = "A component named %s already exists";
+inline constexpr const char* SOutOfRange = "%d is not a value of %s";
 
 // Replaces each %s and %d of format, in order, with the given texts.
 std::string Format(std::string_view format, std::initializer_list<std::string> args);
