@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -211,6 +212,20 @@ TEST(DevicePictureTest, WhatWasPaintedLastOverALogicalPixelShows) {
   filled.canvas->Brush()->SetColor(kFill);
   filled.canvas->FillRect(filled.canvas->ClipRect());
   ExpectBlocks(*filled.canvas, 2);
+}
+
+// fonts-wine's MS Sans Serif has one size: scaled, Qt would spread its small
+// glyphs over doubled advances, so once a canvas paints for a high-density
+// screen every font, including one found before, takes a scalable face.
+TEST(DevicePictureTest, AFaceOfOneSizeGivesWayOnceACanvasPaintsScaled) {
+  TFont font;
+  font.SetName("MS Sans Serif");
+  font.SetHeight(-11);
+  font.QtFont();  // found unscaled when this test runs in a process of its own
+  TBitmap bitmap;
+  bitmap.SetSize(4, 4);
+  bitmap.Canvas()->SetDevicePixelRatio(2, {0, 0});
+  EXPECT_NE(QFontInfo(font.QtFont()).family(), "MS Sans Serif");
 }
 
 TEST(DevicePictureTest, ARatioOutsideOneToEightIsRefused) {

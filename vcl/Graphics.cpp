@@ -289,12 +289,24 @@ int MulDiv(int a, int b, int c) {
   return Saturate32(quotient);
 }
 
+// Set once a canvas paints for a screen of a device pixel ratio above 1.
+bool canvas_shown_scaled = false;
+
+// Whether this program shows text at a device pixel ratio above 1: on its
+// screen, or on a canvas given such a ratio.
+bool TextShownScaled() { return canvas_shown_scaled || (qGuiApp && qGuiApp->devicePixelRatio() > 1); }
+// Sets canvas_shown_scaled (below, with the text caches).
+void NoteTextShownScaled();
+
 // A face with fixed sizes only (fonts-wine's MS Sans Serif has one, the
 // platform's 8 points) draws every request at that size, so it stands in only
-// for requests of its own size: an em of its ascent, or a cell of its height.
-// Faces Qt does not know stay, for fontconfig to substitute.
+// for requests of its own size: an em of its ascent, or a cell of its height;
+// and only while text is shown unscaled, since scaled its small glyphs would
+// stand apart on the scaled advances. Faces Qt does not know stay, for
+// fontconfig to substitute.
 bool DrawsAtSize(const QString& family, int height) {
   if (!QFontDatabase::hasFamily(family) || QFontDatabase::isScalable(family)) return true;
+  if (TextShownScaled()) return false;
   const QFontMetrics metrics{QFont(family)};
   if (height > 0) return metrics.height() == height;
   return metrics.ascent() == (height < 0 ? -int64_t{height} : kDefaultPixelSize);
@@ -961,6 +973,7 @@ void TCanvas::SetDevicePixelRatio(double Ratio, TPoint Origin) {
                                           {std::to_string(Ratio), std::to_string(kMinDevicePixelRatio),
                                            std::to_string(kMaxDevicePixelRatio)}));
   if (Ratio == DevicePixelRatio() && (!device_ || device_->Origin() == Origin)) return;
+  if (Ratio != kMinDevicePixelRatio) NoteTextShownScaled();
   device_.reset(Ratio == kMinDevicePixelRatio ? nullptr : new TDevicePicture(Ratio, Origin));
 }
 
@@ -1206,6 +1219,13 @@ TTextCaches& TextCaches() {
     });
   }
   return caches;
+}
+
+// Fonts found before text was first shown scaled may hold a face of fixed sizes: they are found again.
+void NoteTextShownScaled() {
+  if (canvas_shown_scaled) return;
+  canvas_shown_scaled = true;
+  TextCaches().Forget();
 }
 
 std::shared_ptr<const TTextFont> MakeTextFont(const TFontLook& look, TTextCaches& caches) {
