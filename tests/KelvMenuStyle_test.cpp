@@ -382,6 +382,91 @@ TEST_F(KelvMenuStylePaint, SubmenuItemGetsItsArrowInTheThirteenPixels) {
   EXPECT_EQ(shown.pixelColor(tip + QPoint(1, 0)), ToQColor(TKelvMenu(nullptr).BackColor()));
 }
 
+// ---------------------------------------------------------------------------
+// High-density screens
+
+// An item as a menu hands it to the style, in a place of Size at the top-left corner.
+QStyleOptionMenuItem ItemOption(const QString& Text, QStyleOptionMenuItem::MenuItemType Type, bool Selected,
+                                bool Enabled, bool RightToLeft, QSize Size) {
+  QStyleOptionMenuItem option;
+  option.rect = QRect(QPoint(0, 0), Size);
+  option.text = Text;
+  option.menuItemType = Type;
+  option.state = QStyle::State_None;
+  if (Selected) option.state |= QStyle::State_Selected;
+  if (Enabled) option.state |= QStyle::State_Enabled;
+  option.direction = RightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+  option.font = QApplication::font("QMenu");
+  if (Type != QStyleOptionMenuItem::Separator) option.icon = SolidIcon(QColor(255, 0, 0));
+  option.maxIconWidth = 16;
+  return option;
+}
+
+// What the style paints for Option on a surface of device pixel ratio Ratio.
+QImage PaintedAt(const KelvMenuStyle& Style, const QStyleOptionMenuItem& Option, double Ratio) {
+  const QSize size = Option.rect.size();
+  QImage surface(qRound(size.width() * Ratio), qRound(size.height() * Ratio), QImage::Format_RGB32);
+  surface.setDevicePixelRatio(Ratio);
+  surface.fill(Qt::black);
+  QPainter painter(&surface);
+  Style.drawControl(QStyle::CE_MenuItem, &Option, &painter, nullptr);
+  painter.end();
+  return surface;
+}
+
+// At a ratio above 1, the image column and the submenu arrow's room show each
+// of the item's logical pixels as a solid block of device pixels in its
+// colour at ratio 1, and so does the whole of an item without text; the
+// caption and shortcut between them are drawn finer than blocks.
+TEST(KelvMenuStyleAtRatio, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner) {
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  const KelvMenuStyle style(QStringLiteral("Fusion"));
+  constexpr QSize kItemSize(160, 22);
+  constexpr int kArrowRoom = 13;
+  struct TCase {
+    const char* Text;
+    QStyleOptionMenuItem::MenuItemType Type;
+    bool Selected, Enabled, RightToLeft;
+    double Ratio;
+  };
+  const TCase cases[] = {
+      {"&Open\tCtrl+O", QStyleOptionMenuItem::Normal, false, true, false, 2},
+      {"&Open\tCtrl+O", QStyleOptionMenuItem::Normal, true, true, false, 2},
+      {"&Print", QStyleOptionMenuItem::Normal, false, false, false, 2},
+      {"&More", QStyleOptionMenuItem::SubMenu, true, true, true, 2},
+      {"", QStyleOptionMenuItem::Separator, false, true, false, 2},
+      {"&Open\tCtrl+O", QStyleOptionMenuItem::Normal, true, true, false, 1.5},
+      {"&More", QStyleOptionMenuItem::SubMenu, false, true, true, 1.5},
+      {"", QStyleOptionMenuItem::Separator, false, true, true, 1.5},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Text << " at " << c.Ratio << (c.RightToLeft ? " right-to-left" : ""));
+    const QStyleOptionMenuItem option =
+        ItemOption(c.Text, c.Type, c.Selected, c.Enabled, c.RightToLeft, kItemSize);
+    const QImage logical = PaintedAt(style, option, 1);
+    const QImage shown = PaintedAt(style, option, c.Ratio);
+    ASSERT_EQ(shown.size(), QSize(qRound(kItemSize.width() * c.Ratio), qRound(kItemSize.height() * c.Ratio)));
+    const auto edge = [&](int Logical) { return qRound(Logical * c.Ratio); };
+    const int height = kItemSize.height();
+    const bool hasText = c.Type != QStyleOptionMenuItem::Separator;
+    int finerBlocks = 0;
+    for (int y = 0; y < kItemSize.height(); ++y) {
+      for (int x = 0; x < kItemSize.width(); ++x) {
+        // Distances from the item's leading and trailing edges, the same in either layout.
+        const int lead = c.RightToLeft ? kItemSize.width() - 1 - x : x;
+        const bool textBand = hasText && lead >= height && lead < kItemSize.width() - kArrowRoom;
+        const QRgb colour = logical.pixel(x, y);
+        bool block = true;
+        for (int dy = edge(y); dy < edge(y + 1); ++dy)
+          for (int dx = edge(x); dx < edge(x + 1); ++dx) block = block && shown.pixel(dx, dy) == colour;
+        if (textBand) finerBlocks += !block;
+        else ASSERT_TRUE(block) << "logical " << x << "," << y;
+      }
+    }
+    if (hasText) EXPECT_GT(finerBlocks, 20);
+  }
+}
+
 TEST(KelvMenuStyleFont, ItemsTakeTheSettingsFontWhenTheFileGivesOneElseTheMenus) {
   QTemporaryDir dir;
   const std::string withFont =
