@@ -402,10 +402,11 @@ QStyleOptionMenuItem ItemOption(const QString& Text, QStyleOptionMenuItem::MenuI
   return option;
 }
 
-// What the style paints for Option on a surface of device pixel ratio Ratio.
+// What the style paints for Option on a surface of device pixel ratio Ratio
+// that reaches from the origin to the item's far corner.
 QImage PaintedAt(const KelvMenuStyle& Style, const QStyleOptionMenuItem& Option, double Ratio) {
-  const QSize size = Option.rect.size();
-  QImage surface(qRound(size.width() * Ratio), qRound(size.height() * Ratio), QImage::Format_RGB32);
+  const QPoint end = Option.rect.bottomRight() + QPoint(1, 1);
+  QImage surface(qRound(end.x() * Ratio), qRound(end.y() * Ratio), QImage::Format_RGB32);
   surface.setDevicePixelRatio(Ratio);
   surface.fill(Qt::black);
   QPainter painter(&surface);
@@ -414,15 +415,38 @@ QImage PaintedAt(const KelvMenuStyle& Style, const QStyleOptionMenuItem& Option,
   return surface;
 }
 
+// The room at an item's trailing edge that holds the submenu arrow.
+constexpr int kArrowRoom = 13;
+
 // At a ratio above 1, the image column and the submenu arrow's room show each
 // of the item's logical pixels as a solid block of device pixels in its
 // colour at ratio 1, and so does the whole of an item without text; the
-// caption and shortcut between them are drawn finer than blocks.
+// caption and shortcut between them are drawn finer than blocks. Shown is the
+// item in Place at Ratio, Logical the same at ratio 1, both from the origin.
+void ExpectShapesAsBlocksAndTextFiner(const QImage& Logical, const QImage& Shown, const QRect& Place, double Ratio,
+                                      bool RightToLeft, bool HasText) {
+  const auto edge = [Ratio](int Logical) { return qRound(Logical * Ratio); };
+  int finerBlocks = 0;
+  for (int y = Place.top(); y <= Place.bottom(); ++y) {
+    for (int x = Place.left(); x <= Place.right(); ++x) {
+      // The distance from the item's leading edge, the same in either layout.
+      const int lead = RightToLeft ? Place.right() - x : x - Place.left();
+      const bool textBand = HasText && lead >= Place.height() && lead < Place.width() - kArrowRoom;
+      const QRgb colour = Logical.pixel(x, y);
+      bool block = true;
+      for (int dy = edge(y); dy < edge(y + 1); ++dy)
+        for (int dx = edge(x); dx < edge(x + 1); ++dx) block = block && Shown.pixel(dx, dy) == colour;
+      if (textBand) finerBlocks += !block;
+      else ASSERT_TRUE(block) << "logical " << x << "," << y;
+    }
+  }
+  if (HasText) EXPECT_GT(finerBlocks, 20);
+}
+
 TEST(KelvMenuStyleAtRatio, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner) {
   TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
   const KelvMenuStyle style(QStringLiteral("Fusion"));
   constexpr QSize kItemSize(160, 22);
-  constexpr int kArrowRoom = 13;
   struct TCase {
     const char* Text;
     QStyleOptionMenuItem::MenuItemType Type;
@@ -443,27 +467,50 @@ TEST(KelvMenuStyleAtRatio, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner)
     SCOPED_TRACE(testing::Message() << c.Text << " at " << c.Ratio << (c.RightToLeft ? " right-to-left" : ""));
     const QStyleOptionMenuItem option =
         ItemOption(c.Text, c.Type, c.Selected, c.Enabled, c.RightToLeft, kItemSize);
-    const QImage logical = PaintedAt(style, option, 1);
     const QImage shown = PaintedAt(style, option, c.Ratio);
     ASSERT_EQ(shown.size(), QSize(qRound(kItemSize.width() * c.Ratio), qRound(kItemSize.height() * c.Ratio)));
-    const auto edge = [&](int Logical) { return qRound(Logical * c.Ratio); };
-    const int height = kItemSize.height();
-    const bool hasText = c.Type != QStyleOptionMenuItem::Separator;
-    int finerBlocks = 0;
-    for (int y = 0; y < kItemSize.height(); ++y) {
-      for (int x = 0; x < kItemSize.width(); ++x) {
-        // Distances from the item's leading and trailing edges, the same in either layout.
-        const int lead = c.RightToLeft ? kItemSize.width() - 1 - x : x;
-        const bool textBand = hasText && lead >= height && lead < kItemSize.width() - kArrowRoom;
-        const QRgb colour = logical.pixel(x, y);
-        bool block = true;
-        for (int dy = edge(y); dy < edge(y + 1); ++dy)
-          for (int dx = edge(x); dx < edge(x + 1); ++dx) block = block && shown.pixel(dx, dy) == colour;
-        if (textBand) finerBlocks += !block;
-        else ASSERT_TRUE(block) << "logical " << x << "," << y;
-      }
+    ExpectShapesAsBlocksAndTextFiner(PaintedAt(style, option, 1), shown, option.rect, c.Ratio, c.RightToLeft,
+                                     c.Type != QStyleOptionMenuItem::Separator);
+  }
+}
+
+// A menu that tells how it hands its items to the style.
+class TOptionMenu : public QMenu {
+ public:
+  using QMenu::initStyleOption;
+};
+
+// The same in a menu on a high-density screen, where each item lies on the
+// screen's grid in its own place. CTest runs this only with QT_SCALE_FACTOR 2 and 1.5.
+TEST(KelvMenuStyleOnScreen, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner) {
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  KelvMenuStyle style(QStringLiteral("Fusion"));
+  TOptionMenu menu;
+  menu.setStyle(&style);
+  ASSERT_GT(qApp->devicePixelRatio(), 1.0) << "runs on a screen of a device pixel ratio above 1";
+  QAction* open = menu.addAction(SolidIcon(QColor(255, 0, 0)), "&Open");
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  QMenu sub;
+  sub.addAction("Inner");
+  QAction* more = menu.addMenu(&sub);
+  more->setText("&More");
+  menu.addAction("A much longer caption than the others");
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right-to-left" : "left-to-right");
+    menu.setLayoutDirection(direction);
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    menu.setActiveAction(open);
+    const QImage shown = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QAction* action : {open, more}) {
+      SCOPED_TRACE(action->text().toStdString());
+      QStyleOptionMenuItem option;
+      menu.initStyleOption(&option, action);
+      option.rect = menu.actionGeometry(action);
+      ExpectShapesAsBlocksAndTextFiner(PaintedAt(style, option, 1), shown, option.rect, menu.devicePixelRatio(),
+                                       direction == Qt::RightToLeft, true);
     }
-    if (hasText) EXPECT_GT(finerBlocks, 20);
+    menu.hide();
   }
 }
 
