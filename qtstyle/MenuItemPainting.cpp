@@ -56,10 +56,7 @@ void TKelvMenuStylePainting::Paint(const TQtMenuItem& Item, const QFont& Font, b
   if (Place.isEmpty()) return;
   FollowMenuFont(Font);
   TMenuItem& item = stand_in_.Show(Item);
-  TMenuItemLook look;
-  look.Selected = Selected;
-  look.SubMenuArrow = Item.SubMenu;
-  look.RightToLeft = Item.RightToLeft;
+  const TMenuItemLook look{.Selected = Selected, .SubMenuArrow = Item.SubMenu, .RightToLeft = Item.RightToLeft};
   PaintMenuItemPicture(item_bitmap_, Place, Font, look, Painter, [&](TCanvas& Canvas, const TRect& Rect) {
     item.DrawItem(&Canvas, Rect, Selected);
     DrawKeptShortCut(Canvas, Rect, Item);

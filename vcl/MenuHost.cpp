@@ -198,10 +198,9 @@ class TOwnerDrawStyle : public QProxyStyle {
 
   // The item's owner drawing, then what the platform adds on top: the arrow of a drop-down or popup item that opens a submenu.
   void PaintItem(TMenuItem& Item, const QStyleOptionMenuItem& Option, bool InPopup, QPainter* Painter) const {
-    TMenuItemLook look;
-    look.Selected = (Option.state & State_Selected) != 0;
-    look.SubMenuArrow = InPopup && Option.menuItemType == QStyleOptionMenuItem::SubMenu;
-    look.RightToLeft = Option.direction == Qt::RightToLeft;
+    const TMenuItemLook look{.Selected = (Option.state & State_Selected) != 0,
+                             .SubMenuArrow = InPopup && Option.menuItemType == QStyleOptionMenuItem::SubMenu,
+                             .RightToLeft = Option.direction == Qt::RightToLeft};
     PaintMenuItemPicture(item_bitmap_, Option.rect, Option.font, look, *Painter, [&](TCanvas& Canvas, const TRect& Rect) {
       RunHandler([&] { Item.DrawItem(&Canvas, Rect, look.Selected); });
     });
