@@ -3,16 +3,15 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
-#include <algorithm>
 #include <exception>
 #include <iostream>
 
 #include "qtstyle/MenuItemPainting.h"
 #include "vcl/MenuDecorations.h"
+#include "vcl/MenuItemPicture.h"
 #include "vcl/QtBridge.h"
 
 namespace {
@@ -20,10 +19,6 @@ namespace {
 const QString kDefaultBaseStyle = QStringLiteral("Fusion");
 // The style's own key: it cannot be its own base.
 const QString kOwnKey = QStringLiteral("kelvmenu");
-
-// Without a screen to measure against, an item is kept within this many pixels each way.
-constexpr int kMaxItemExtent = 4096;
-constexpr int kMinItemWidth = 1;
 
 QStyle* CreateBaseStyle(const QString& Key) {
   if (Key.compare(kOwnKey, Qt::CaseInsensitive) != 0)
@@ -35,13 +30,6 @@ QStyle* CreateBaseStyle(const QString& Key) {
 QStyle* BaseStyleFromEnvironment() {
   const QString key = qEnvironmentVariable("KELVMENU_BASE_STYLE");
   return CreateBaseStyle(key.isEmpty() ? kDefaultBaseStyle : key);
-}
-
-// The largest item a menu shows: one that fills the screen.
-QSize ItemLimit(const QWidget* Widget) {
-  const QScreen* screen = Widget && Widget->screen() ? Widget->screen() : QGuiApplication::primaryScreen();
-  const QSize most(kMaxItemExtent, kMaxItemExtent);
-  return screen ? screen->availableGeometry().size().boundedTo(most) : most;
 }
 
 // A menu bar's items are not told their font; they show the bar's.
@@ -90,10 +78,9 @@ QSize KelvMenuStyle::sizeFromContents(ContentsType Type, const QStyleOption* Opt
         measured = painting_->Measure(DescribeMenuItem(*item, menuBarItem), ItemFont(*item, Widget, menuBarItem));
       }))
     return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
-  const QSize limit = ItemLimit(Widget);
   const auto* menu = qobject_cast<const QMenu*>(Widget);
   const int width = menu ? measured.width() - painting_->ShortCutColumns().WidthOf(*menu) : measured.width();
-  return {std::clamp(width, kMinItemWidth, limit.width()), std::clamp(measured.height(), 0, limit.height())};
+  return LimitMenuItemSize({width, measured.height()}, Widget);
 }
 
 void KelvMenuStyle::drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,

@@ -2,12 +2,11 @@
 
 #include <QPainter>
 #include <QRect>
-#include <QSize>
 
 #include <cstdint>
 
 #include "component/Int32.h"
-#include "vcl/MenuDecorations.h"
+#include "vcl/MenuItemPicture.h"
 #include "vcl/QtBridge.h"
 
 namespace {
@@ -39,21 +38,11 @@ void TKelvMenuStylePainting::FollowMenuFont(const QFont& Font) {
   font_followed_ = true;
 }
 
-// As the menu host presets the canvas of an owner-drawn item.
-void TKelvMenuStylePainting::PresetCanvas(TCanvas& Canvas, const QFont& Font, bool Selected) {
-  AssignQFont(*Canvas.Font(), Font);
-  Canvas.Font()->SetColor(Selected ? clHighlightText : clMenuText);
-  TPen pen;
-  Canvas.SetPen(&pen);
-  Canvas.Brush()->SetColor(Selected ? clHighlight : clMenu);
-  Canvas.Brush()->SetStyle(bsSolid);
-}
-
 QSize TKelvMenuStylePainting::Measure(const TQtMenuItem& Item, const QFont& Font) {
   FollowMenuFont(Font);
   TMenuItem& item = stand_in_.Show(Item);
   TCanvas& canvas = *measure_bitmap_.Canvas();
-  PresetCanvas(canvas, Font, false);
+  PresetMenuItemCanvas(canvas, Font, false);
   int width = 0;
   int height = 0;
   item.MeasureItem(&canvas, width, height);
@@ -67,14 +56,9 @@ void TKelvMenuStylePainting::Paint(const TQtMenuItem& Item, const QFont& Font, b
   if (Place.isEmpty()) return;
   FollowMenuFont(Font);
   TMenuItem& item = stand_in_.Show(Item);
-  const TRect itemRect = Rect(0, 0, Place.width(), Place.height());
-  item_bitmap_.SetSize(Place.width(), Place.height());
-  TCanvas& canvas = *item_bitmap_.Canvas();
-  PresetCanvas(canvas, Font, Selected);
-  canvas.FillRect(itemRect);
-  item.DrawItem(&canvas, itemRect, Selected);
-  DrawKeptShortCut(canvas, itemRect, Item);
-  // The arrow takes the colour the painter left in the canvas font: the caption's.
-  if (Item.SubMenu) DrawSubmenuArrow(canvas, itemRect, Item.RightToLeft);
-  Painter.drawImage(Place.topLeft(), item_bitmap_.Image());
+  const TMenuItemLook look{.Selected = Selected, .SubMenuArrow = Item.SubMenu, .RightToLeft = Item.RightToLeft};
+  PaintMenuItemPicture(item_bitmap_, Place, Font, look, Painter, [&](TCanvas& Canvas, const TRect& Rect) {
+    item.DrawItem(&Canvas, Rect, Selected);
+    DrawKeptShortCut(Canvas, Rect, Item);
+  });
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The painter's side of the style: the settings' TKelvMenu, the stand-in item
 // it is shown, and the bitmaps through which an item is measured and put on
-// screen, the same way the menu host puts a form's owner-drawn items on screen:
-// the item is painted on a bitmap of its own size, then copied to its place.
+// screen, the same way the menu host puts a form's owner-drawn items on screen.
 
 #include <QFont>
 
@@ -32,7 +31,6 @@ class TKelvMenuStylePainting {
  private:
   // The painter's font follows the menu's unless the settings gave it one.
   void FollowMenuFont(const QFont& Font);
-  static void PresetCanvas(TCanvas& Canvas, const QFont& Font, bool Selected);
 
   TStyleSettings settings_;
   TMenuItemStandIn stand_in_;

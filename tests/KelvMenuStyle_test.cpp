@@ -382,6 +382,138 @@ TEST_F(KelvMenuStylePaint, SubmenuItemGetsItsArrowInTheThirteenPixels) {
   EXPECT_EQ(shown.pixelColor(tip + QPoint(1, 0)), ToQColor(TKelvMenu(nullptr).BackColor()));
 }
 
+// ---------------------------------------------------------------------------
+// High-density screens
+
+// An item as a menu hands it to the style, in a place of Size at the top-left corner.
+QStyleOptionMenuItem ItemOption(const QString& Text, QStyleOptionMenuItem::MenuItemType Type, bool Selected,
+                                bool Enabled, bool RightToLeft, QSize Size) {
+  QStyleOptionMenuItem option;
+  option.rect = QRect(QPoint(0, 0), Size);
+  option.text = Text;
+  option.menuItemType = Type;
+  option.state = QStyle::State_None;
+  if (Selected) option.state |= QStyle::State_Selected;
+  if (Enabled) option.state |= QStyle::State_Enabled;
+  option.direction = RightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+  option.font = QApplication::font("QMenu");
+  if (Type != QStyleOptionMenuItem::Separator) option.icon = SolidIcon(QColor(255, 0, 0));
+  option.maxIconWidth = 16;
+  return option;
+}
+
+// What the style paints for Option on a surface of device pixel ratio Ratio
+// that reaches from the origin to the item's far corner.
+QImage PaintedAt(const KelvMenuStyle& Style, const QStyleOptionMenuItem& Option, double Ratio) {
+  const QPoint end = Option.rect.bottomRight() + QPoint(1, 1);
+  QImage surface(qRound(end.x() * Ratio), qRound(end.y() * Ratio), QImage::Format_RGB32);
+  surface.setDevicePixelRatio(Ratio);
+  surface.fill(Qt::black);
+  QPainter painter(&surface);
+  Style.drawControl(QStyle::CE_MenuItem, &Option, &painter, nullptr);
+  painter.end();
+  return surface;
+}
+
+// The room at an item's trailing edge that holds the submenu arrow.
+constexpr int kArrowRoom = 13;
+
+// At a ratio above 1, the image column and the submenu arrow's room show each
+// of the item's logical pixels as a solid block of device pixels in its
+// colour at ratio 1, and so does the whole of an item without text; the
+// caption and shortcut between them are drawn finer than blocks. Shown is the
+// item in Place at Ratio, Logical the same at ratio 1, both from the origin.
+void ExpectShapesAsBlocksAndTextFiner(const QImage& Logical, const QImage& Shown, const QRect& Place, double Ratio,
+                                      bool RightToLeft, bool HasText) {
+  const auto edge = [Ratio](int Logical) { return qRound(Logical * Ratio); };
+  int finerBlocks = 0;
+  for (int y = Place.top(); y <= Place.bottom(); ++y) {
+    for (int x = Place.left(); x <= Place.right(); ++x) {
+      // The distance from the item's leading edge, the same in either layout.
+      const int lead = RightToLeft ? Place.right() - x : x - Place.left();
+      const bool textBand = HasText && lead >= Place.height() && lead < Place.width() - kArrowRoom;
+      const QRgb colour = Logical.pixel(x, y);
+      bool block = true;
+      for (int dy = edge(y); dy < edge(y + 1); ++dy)
+        for (int dx = edge(x); dx < edge(x + 1); ++dx) block = block && Shown.pixel(dx, dy) == colour;
+      if (textBand) finerBlocks += !block;
+      else ASSERT_TRUE(block) << "logical " << x << "," << y;
+    }
+  }
+  if (HasText) EXPECT_GT(finerBlocks, 20);
+}
+
+TEST(KelvMenuStyleAtRatio, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner) {
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  const KelvMenuStyle style(QStringLiteral("Fusion"));
+  constexpr QSize kItemSize(160, 22);
+  struct TCase {
+    const char* Text;
+    QStyleOptionMenuItem::MenuItemType Type;
+    bool Selected, Enabled, RightToLeft;
+    double Ratio;
+  };
+  const TCase cases[] = {
+      {"&Open\tCtrl+O", QStyleOptionMenuItem::Normal, false, true, false, 2},
+      {"&Open\tCtrl+O", QStyleOptionMenuItem::Normal, true, true, false, 2},
+      {"&Print", QStyleOptionMenuItem::Normal, false, false, false, 2},
+      {"&More", QStyleOptionMenuItem::SubMenu, true, true, true, 2},
+      {"", QStyleOptionMenuItem::Separator, false, true, false, 2},
+      {"&Open\tCtrl+O", QStyleOptionMenuItem::Normal, true, true, false, 1.5},
+      {"&More", QStyleOptionMenuItem::SubMenu, false, true, true, 1.5},
+      {"", QStyleOptionMenuItem::Separator, false, true, true, 1.5},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Text << " at " << c.Ratio << (c.RightToLeft ? " right-to-left" : ""));
+    const QStyleOptionMenuItem option =
+        ItemOption(c.Text, c.Type, c.Selected, c.Enabled, c.RightToLeft, kItemSize);
+    const QImage shown = PaintedAt(style, option, c.Ratio);
+    ASSERT_EQ(shown.size(), QSize(qRound(kItemSize.width() * c.Ratio), qRound(kItemSize.height() * c.Ratio)));
+    ExpectShapesAsBlocksAndTextFiner(PaintedAt(style, option, 1), shown, option.rect, c.Ratio, c.RightToLeft,
+                                     c.Type != QStyleOptionMenuItem::Separator);
+  }
+}
+
+// A menu that tells how it hands its items to the style.
+class TOptionMenu : public QMenu {
+ public:
+  using QMenu::initStyleOption;
+};
+
+// The same in a menu on a high-density screen, where each item lies on the
+// screen's grid in its own place. CTest runs this only with QT_SCALE_FACTOR 2 and 1.5.
+TEST(KelvMenuStyleOnScreen, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner) {
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  KelvMenuStyle style(QStringLiteral("Fusion"));
+  TOptionMenu menu;
+  menu.setStyle(&style);
+  ASSERT_GT(qApp->devicePixelRatio(), 1.0) << "runs on a screen of a device pixel ratio above 1";
+  QAction* open = menu.addAction(SolidIcon(QColor(255, 0, 0)), "&Open");
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  QMenu sub;
+  sub.addAction("Inner");
+  QAction* more = menu.addMenu(&sub);
+  more->setText("&More");
+  menu.addAction("A much longer caption than the others");
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right-to-left" : "left-to-right");
+    menu.setLayoutDirection(direction);
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    menu.setActiveAction(open);
+    const QImage shown = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QAction* action : {open, more}) {
+      SCOPED_TRACE(action->text().toStdString());
+      QStyleOptionMenuItem option;
+      menu.initStyleOption(&option, action);
+      option.rect = menu.actionGeometry(action);
+      ExpectShapesAsBlocksAndTextFiner(PaintedAt(style, option, 1), shown, option.rect, menu.devicePixelRatio(),
+                                       direction == Qt::RightToLeft, true);
+    }
+    menu.hide();
+  }
+}
+
 TEST(KelvMenuStyleFont, ItemsTakeTheSettingsFontWhenTheFileGivesOneElseTheMenus) {
   QTemporaryDir dir;
   const std::string withFont =

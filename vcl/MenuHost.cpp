@@ -12,7 +12,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QShortcut>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
@@ -20,13 +19,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "vcl/MenuDecorations.h"
+#include "vcl/MenuItemPicture.h"
 #include "vcl/QtBridge.h"
 
 namespace {
@@ -123,31 +122,6 @@ bool IsOwnerDrawnBar(const QWidget* widget) {
 // ---------------------------------------------------------------------------
 // The style of the host widgets
 
-// Without a screen to measure against, an item is kept within this many pixels each way.
-constexpr int kMaxItemExtent = 4096;
-constexpr int kMinItemWidth = 1;
-
-// The largest item a menu shows: one that fills the screen.
-QSize ItemLimit(const QWidget* widget) {
-  const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry().size().boundedTo(QSize(kMaxItemExtent, kMaxItemExtent))
-                : QSize(kMaxItemExtent, kMaxItemExtent);
-}
-
-// The device pixel ratio a painter paints for, within the ratios a canvas paints for.
-double DeviceRatioOf(const QPainter& Painter) {
-  return std::clamp<double>(Painter.device()->devicePixelRatio(), kMinDevicePixelRatio, kMaxDevicePixelRatio);
-}
-
-// Shows what Canvas painted for Place: its device picture starts on the
-// device pixel where Place does, so that it is copied pixel for pixel.
-void ShowPicture(TCanvas& Canvas, const QRect& Place, QPainter& Painter) {
-  const QImage& picture = Canvas.DevicePicture();
-  const double ratio = picture.devicePixelRatio();
-  const auto onDevice = [ratio](int logical) { return static_cast<double>(std::llround(logical * ratio)) / ratio; };
-  Painter.drawImage(QPointF(onDevice(Place.left()), onDevice(Place.top())), picture);
-}
-
 class TOwnerDrawStyle : public QProxyStyle {
  public:
   explicit TOwnerDrawStyle(QStyle* Base) : QProxyStyle(Base) {}
@@ -179,7 +153,7 @@ class TOwnerDrawStyle : public QProxyStyle {
   // An owner-drawn drop-down or popup menu has the platform's flat frame.
   void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
                      const QWidget* Widget) const override {
-    if (Element == PE_FrameMenu && IsOwnerDrawnPopup(Widget)) return PaintMenuFrame(Option->rect, Painter);
+    if (Element == PE_FrameMenu && IsOwnerDrawnPopup(Widget)) return PaintMenuFrame(*Painter, Option->rect);
     QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
   }
 
@@ -213,50 +187,23 @@ class TOwnerDrawStyle : public QProxyStyle {
   }
 
  private:
-  static void PresetCanvas(TCanvas& Canvas, const QFont& Font, bool Selected) {
-    AssignQFont(*Canvas.Font(), Font);
-    Canvas.Font()->SetColor(Selected ? clHighlightText : clMenuText);
-    TPen pen;
-    Canvas.SetPen(&pen);
-    Canvas.Brush()->SetColor(Selected ? clHighlight : clMenu);
-    Canvas.Brush()->SetStyle(bsSolid);
-  }
-
   QSize MeasuredSize(TMenuItem& Item, const QStyleOptionMenuItem& Option, const QWidget* Widget) const {
     TCanvas& canvas = *measure_bitmap_.Canvas();
-    PresetCanvas(canvas, Option.font, false);
+    PresetMenuItemCanvas(canvas, Option.font, false);
     int width = 0;
     int height = 0;
     RunHandler([&] { Item.MeasureItem(&canvas, width, height); });
-    const QSize limit = ItemLimit(Widget);
-    return {std::clamp(width, kMinItemWidth, limit.width()), std::clamp(height, 0, limit.height())};
+    return LimitMenuItemSize({width, height}, Widget);
   }
 
   // The item's owner drawing, then what the platform adds on top: the arrow of a drop-down or popup item that opens a submenu.
   void PaintItem(TMenuItem& Item, const QStyleOptionMenuItem& Option, bool InPopup, QPainter* Painter) const {
-    const QRect place = Option.rect;
-    if (place.isEmpty()) return;
-    const bool selected = (Option.state & State_Selected) != 0;
-    const TRect itemRect = Rect(0, 0, place.width(), place.height());
-    item_bitmap_.SetSize(place.width(), place.height());
-    TCanvas& canvas = *item_bitmap_.Canvas();
-    canvas.SetDevicePixelRatio(DeviceRatioOf(*Painter), {place.left(), place.top()});
-    PresetCanvas(canvas, Option.font, selected);
-    canvas.FillRect(itemRect);
-    RunHandler([&] { Item.DrawItem(&canvas, itemRect, selected); });
-    if (InPopup && Option.menuItemType == QStyleOptionMenuItem::SubMenu)
-      DrawSubmenuArrow(canvas, itemRect, Option.direction == Qt::RightToLeft);
-    ShowPicture(canvas, place, *Painter);
-  }
-
-  // Frame edges are filled rather than stroked, so they stay one logical pixel wide at any density.
-  static void PaintMenuFrame(const QRect& Outline, QPainter* Painter) {
-    const QColor color = ToQColor(kMenuFrameColor);
-    const int w = kMenuFrameWidth;
-    Painter->fillRect(QRect(Outline.left(), Outline.top(), Outline.width(), w), color);
-    Painter->fillRect(QRect(Outline.left(), Outline.bottom() - w + 1, Outline.width(), w), color);
-    Painter->fillRect(QRect(Outline.left(), Outline.top(), w, Outline.height()), color);
-    Painter->fillRect(QRect(Outline.right() - w + 1, Outline.top(), w, Outline.height()), color);
+    const TMenuItemLook look{.Selected = (Option.state & State_Selected) != 0,
+                             .SubMenuArrow = InPopup && Option.menuItemType == QStyleOptionMenuItem::SubMenu,
+                             .RightToLeft = Option.direction == Qt::RightToLeft};
+    PaintMenuItemPicture(item_bitmap_, Option.rect, Option.font, look, *Painter, [&](TCanvas& Canvas, const TRect& Rect) {
+      RunHandler([&] { Item.DrawItem(&Canvas, Rect, look.Selected); });
+    });
   }
 
   mutable TBitmap measure_bitmap_;

@@ -1,0 +1,72 @@
+#include "vcl/MenuItemPicture.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "vcl/MenuDecorations.h"
+#include "vcl/QtBridge.h"
+
+namespace {
+
+// Without a screen to measure against, an item is kept within this many pixels each way.
+constexpr int kMaxItemExtent = 4096;
+constexpr int kMinItemWidth = 1;
+
+// The largest item a menu shows: one that fills the screen.
+QSize ItemLimit(const QWidget* Widget) {
+  const QScreen* screen = Widget && Widget->screen() ? Widget->screen() : QGuiApplication::primaryScreen();
+  const QSize most(kMaxItemExtent, kMaxItemExtent);
+  return screen ? screen->availableGeometry().size().boundedTo(most) : most;
+}
+
+// The device pixel ratio a painter paints for, within the ratios a canvas paints for.
+double DeviceRatioOf(const QPainter& Painter) {
+  return std::clamp<double>(Painter.device()->devicePixelRatio(), kMinDevicePixelRatio, kMaxDevicePixelRatio);
+}
+
+// Shows what Canvas painted for Place: its device picture starts on the
+// device pixel where Place does, so that it is copied pixel for pixel.
+void ShowPicture(TCanvas& Canvas, const QRect& Place, QPainter& Painter) {
+  const QImage& picture = Canvas.DevicePicture();
+  const double ratio = picture.devicePixelRatio();
+  const auto onDevice = [ratio](int logical) { return static_cast<double>(std::llround(logical * ratio)) / ratio; };
+  Painter.drawImage(QPointF(onDevice(Place.left()), onDevice(Place.top())), picture);
+}
+
+}  // namespace
+
+void PresetMenuItemCanvas(TCanvas& Canvas, const QFont& Font, bool Selected) {
+  AssignQFont(*Canvas.Font(), Font);
+  Canvas.Font()->SetColor(Selected ? clHighlightText : clMenuText);
+  TPen pen;
+  Canvas.SetPen(&pen);
+  Canvas.Brush()->SetColor(Selected ? clHighlight : clMenu);
+  Canvas.Brush()->SetStyle(bsSolid);
+}
+
+QSize LimitMenuItemSize(QSize Measured, const QWidget* Widget) {
+  const QSize limit = ItemLimit(Widget);
+  return {std::clamp(Measured.width(), kMinItemWidth, limit.width()), std::clamp(Measured.height(), 0, limit.height())};
+}
+
+void PaintMenuItemPicture(TBitmap& Bitmap, const QRect& Place, const QFont& Font, const TMenuItemLook& Look,
+                          QPainter& Painter, const std::function<void(TCanvas&, const TRect&)>& Draw) {
+  if (Place.isEmpty()) return;
+  const TRect itemRect = Rect(0, 0, Place.width(), Place.height());
+  Bitmap.SetSize(Place.width(), Place.height());
+  TCanvas& canvas = *Bitmap.Canvas();
+  canvas.SetDevicePixelRatio(DeviceRatioOf(Painter), {Place.left(), Place.top()});
+  PresetMenuItemCanvas(canvas, Font, Look.Selected);
+  canvas.FillRect(itemRect);
+  Draw(canvas, itemRect);
+  // The arrow takes the colour the owner left in the canvas font: its caption's.
+  if (Look.SubMenuArrow) DrawSubmenuArrow(canvas, itemRect, Look.RightToLeft);
+  ShowPicture(canvas, Place, Painter);
+}
