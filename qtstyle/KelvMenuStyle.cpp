@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
@@ -35,6 +36,23 @@ QStyle* BaseStyleFromEnvironment() {
 // A menu bar's items are not told their font; they show the bar's.
 QFont ItemFont(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem) {
   return MenuBarItem && Widget ? Widget->font() : Option.font;
+}
+
+// Qt does not tell a bar's item whether it opens a menu: the bar's action of
+// that text tells (the first, should two share a text).
+bool BarItemOpensMenu(const QStyleOptionMenuItem& Option, const QWidget* Widget) {
+  const auto* bar = qobject_cast<const QMenuBar*>(Widget);
+  if (!bar) return false;
+  for (const QAction* action : bar->actions())
+    if (action->isVisible() && action->text() == Option.text) return action->menu() != nullptr;
+  return false;
+}
+
+// The item the option shows; a bar's item that opens a menu has its submenu, as a form's bar item has.
+TQtMenuItem ItemOf(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem) {
+  TQtMenuItem item = DescribeMenuItem(Option, MenuBarItem);
+  if (MenuBarItem) item.SubMenu = BarItemOpensMenu(Option, Widget);
+  return item;
 }
 
 // The style never lets a failure of the painter reach the application: it is
@@ -75,7 +93,7 @@ QSize KelvMenuStyle::sizeFromContents(ContentsType Type, const QStyleOption* Opt
   const bool menuBarItem = Type == CT_MenuBarItem;
   QSize measured;
   if (!Guarded([&] {
-        measured = painting_->Measure(DescribeMenuItem(*item, menuBarItem), ItemFont(*item, Widget, menuBarItem));
+        measured = painting_->Measure(ItemOf(*item, Widget, menuBarItem), ItemFont(*item, Widget, menuBarItem));
       }))
     return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
   const auto* menu = qobject_cast<const QMenu*>(Widget);
@@ -92,7 +110,7 @@ void KelvMenuStyle::drawControl(ControlElement Element, const QStyleOption* Opti
         const bool menuBarItem = Element == CE_MenuBarItem;
         const bool selected = (item->state & State_Selected) != 0;
         if (Guarded([&] {
-              painting_->Paint(DescribeMenuItem(*item, menuBarItem), ItemFont(*item, Widget, menuBarItem), selected,
+              painting_->Paint(ItemOf(*item, Widget, menuBarItem), ItemFont(*item, Widget, menuBarItem), selected,
                                item->rect, *Painter);
             }))
           return;

@@ -56,7 +56,8 @@ void TKelvMenuStylePainting::Paint(const TQtMenuItem& Item, const QFont& Font, b
   if (Place.isEmpty()) return;
   FollowMenuFont(Font);
   TMenuItem& item = stand_in_.Show(Item);
-  const TMenuItemLook look{.Selected = Selected, .SubMenuArrow = Item.SubMenu, .RightToLeft = Item.RightToLeft};
+  const TMenuItemLook look{
+      .Selected = Selected, .SubMenuArrow = Item.SubMenu && !Item.MenuBarItem, .RightToLeft = Item.RightToLeft};
   PaintMenuItemPicture(item_bitmap_, Place, Font, look, Painter, [&](TCanvas& Canvas, const TRect& Rect) {
     item.DrawItem(&Canvas, Rect, Selected);
     DrawKeptShortCut(Canvas, Rect, Item);

@@ -382,6 +382,35 @@ TEST_F(KelvMenuStylePaint, SubmenuItemGetsItsArrowInTheThirteenPixels) {
   EXPECT_EQ(shown.pixelColor(tip + QPoint(1, 0)), ToQColor(TKelvMenu(nullptr).BackColor()));
 }
 
+// A form's bar item that opens a menu keeps the 13 pixels of a submenu, but
+// shows no arrow; Qt tells the style of neither, the bar's action does.
+TEST_F(KelvMenuStylePaint, BarItemThatOpensAMenuIsMeasuredWithItsSubmenuButShowsNoArrow) {
+  QMenuBar bar;
+  bar.setStyle(style_.get());
+  QMenu sub;
+  QAction* opener = bar.addMenu(&sub);
+  opener->setText("&File");
+  QStyleOptionMenuItem option;
+  option.text = "&File";
+  option.menuItemType = QStyleOptionMenuItem::Normal;
+  option.state = QStyle::State_Enabled;
+  option.font = bar.font();
+  const QSize withMenu = style_->sizeFromContents(QStyle::CT_MenuBarItem, &option, {}, &bar);
+  opener->setMenu(nullptr);
+  const QSize plain = style_->sizeFromContents(QStyle::CT_MenuBarItem, &option, {}, &bar);
+  EXPECT_EQ(withMenu.width() - plain.width(), 13);
+
+  opener->setMenu(&sub);
+  option.rect = QRect(QPoint(0, 0), withMenu);
+  QImage picture(withMenu, QImage::Format_RGB32);
+  QPainter painter(&picture);
+  style_->drawControl(QStyle::CE_MenuBarItem, &option, &painter, &bar);
+  painter.end();
+  const QColor barColour = ToQColor(TKelvMenu(nullptr).MenuBarColor());
+  for (int x = withMenu.width() - 13; x < withMenu.width(); ++x)
+    ASSERT_EQ(picture.pixelColor(x, withMenu.height() / 2), barColour) << x;
+}
+
 // ---------------------------------------------------------------------------
 // High-density screens
 
