@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace raster {
 
 namespace {
@@ -65,6 +69,52 @@ inline QRgb Blend(QRgb source, QRgb target) {
   return redBlue | (greenAlpha << 8);
 }
 
+#if defined(__SSE2__)
+// The same rounding as Blend on the four channels of two pixels widened to
+// 16-bit lanes; every intermediate stays below 65536. A source alpha lane
+// forced to 255 turns the target's alpha toward opaque.
+inline __m128i BlendWidened(__m128i source, __m128i target) {
+  const __m128i maxLane = _mm_set1_epi16(kMaxAlpha);
+  const __m128i alphaLanes = _mm_set_epi16(kMaxAlpha, 0, 0, 0, kMaxAlpha, 0, 0, 0);
+  constexpr int kAlphaLane = _MM_SHUFFLE(3, 3, 3, 3);
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, kAlphaLane), kAlphaLane);
+  __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(source, alphaLanes), alpha),
+                              _mm_mullo_epi16(target, _mm_sub_epi16(maxLane, alpha)));
+  sum = _mm_add_epi16(sum, _mm_set1_epi16(0x80));
+  sum = _mm_add_epi16(sum, _mm_srli_epi16(sum, 8));
+  return _mm_srli_epi16(sum, 8);
+}
+
+// Blends four source pixels over four target pixels at a time; returns how
+// many pixels it blended, the rest (fewer than four) are left to the caller.
+template <QImage::Format T>
+int BlendQuads(QRgb* target, const QRgb* source, int count) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+    if constexpr (T == QImage::Format_RGB32) to = _mm_or_si128(to, opaque);
+    const __m128i low = BlendWidened(_mm_unpacklo_epi8(from, zero), _mm_unpacklo_epi8(to, zero));
+    const __m128i high = BlendWidened(_mm_unpackhi_epi8(from, zero), _mm_unpackhi_epi8(to, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(low, high));
+  }
+  return i;
+}
+#endif
+
+// Blends a row of pixels with alpha over the target row.
+template <QImage::Format T, QImage::Format S>
+void BlendRow(uchar* target, const uchar* source, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  if constexpr (T != QImage::Format_BGR888 && S == QImage::Format_ARGB32)
+    i = BlendQuads<T>(reinterpret_cast<QRgb*>(target), reinterpret_cast<const QRgb*>(source), count);
+#endif
+  for (; i < count; ++i) Store<T>(target, i, Blend(Load<S>(source, i), Load<T>(target, i)));
+}
+
 bool SameColor(QRgb a, QRgb b) { return ((a ^ b) & RGB_MASK) == 0; }
 
 template <QImage::Format T, QImage::Format S>
@@ -84,7 +134,7 @@ void CopyRow(uchar* target, const uchar* source, int count, CopyMode mode, QRgb 
       Store<T>(target, i, SameColor(pixel, key) ? Load<T>(target, i) : pixel);
     }
   } else {
-    for (int i = 0; i < count; ++i) Store<T>(target, i, Blend(Load<S>(source, i), Load<T>(target, i)));
+    BlendRow<T, S>(target, source, count);
   }
 }
 
