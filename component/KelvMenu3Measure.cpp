@@ -8,12 +8,12 @@
 #include "component/ImageCell.h"
 #include "component/Int32.h"
 #include "component/KelvMenu3.h"
+#include "vcl/MenuDecorations.h"
 #include "vcl/Menus.h"
 
 namespace {
 
 constexpr int kShortCutSpace = 25;      // beside the text of an item with a shortcut
-constexpr int kSubMenuArrowWidth = 13;  // for an item that opens a submenu
 constexpr int kCaptionHeightMargin = 8;  // beyond the caption lines
 constexpr char kLineBreak = '\r';        // a line feed stays part of its line
 
@@ -51,7 +51,7 @@ void TKelvMenu::MeasureMenuItem(TObject* Sender, TCanvas* ACanvas, int& Width, i
   const std::string shortCutText = hasShortCut ? ShortCutToText(item->ShortCut()) : std::string();
   for (std::string_view line : lines)
     RaiseTo(Width, LineWidth(ACanvas, line, shortCutText, hasShortCut, cell.Width));
-  if (item->Count() != 0) Width = Saturate32(int64_t{Width} + kSubMenuArrowWidth);
+  if (item->Count() != 0) Width = Saturate32(int64_t{Width} + kSubmenuArrowRoom);
 
   // The whole caption measures as one line: the height of one line in the font.
   const int64_t lineHeight = ACanvas->TextHeight(caption);

@@ -207,9 +207,7 @@ void TItemPainter::DrawCheckFrame() {
 }
 
 // The line lies on the text rectangle's middle row, each edge halved on its
-// own. Right to left it is meant to start beyond the item's left edge; the line
-// is kept to the item's own pixels so that it never paints over a neighbour.
-// The line runs from the text rectangle's leading edge up to, not including,
+// own. It runs from the text rectangle's leading edge up to, not including,
 // its right edge; right to left it starts 12 pixels further left, before the
 // item. Where it lands outside the canvas is the canvas's to clip, and a text
 // rectangle narrower than nothing strokes leftward, as LineTo does.

@@ -29,6 +29,7 @@
 #include "qtstyle/QtMenuItem.h"
 #include "qtstyle/StyleSettings.h"
 #include "vcl/Forms.h"
+#include "vcl/MenuDecorations.h"
 
 namespace {
 
@@ -444,9 +445,6 @@ QImage PaintedAt(const KelvMenuStyle& Style, const QStyleOptionMenuItem& Option,
   return surface;
 }
 
-// The room at an item's trailing edge that holds the submenu arrow.
-constexpr int kArrowRoom = 13;
-
 // At a ratio above 1, the image column and the submenu arrow's room show each
 // of the item's logical pixels as a solid block of device pixels in its
 // colour at ratio 1, and so does the whole of an item without text; the
@@ -460,7 +458,7 @@ void ExpectShapesAsBlocksAndTextFiner(const QImage& Logical, const QImage& Shown
     for (int x = Place.left(); x <= Place.right(); ++x) {
       // The distance from the item's leading edge, the same in either layout.
       const int lead = RightToLeft ? Place.right() - x : x - Place.left();
-      const bool textBand = HasText && lead >= Place.height() && lead < Place.width() - kArrowRoom;
+      const bool textBand = HasText && lead >= Place.height() && lead < Place.width() - kSubmenuArrowRoom;
       const QRgb colour = Logical.pixel(x, y);
       bool block = true;
       for (int dy = edge(y); dy < edge(y + 1); ++dy)
