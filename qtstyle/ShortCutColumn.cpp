@@ -40,12 +40,15 @@ int WidestShortCut(const QMenu& Menu) {
 }  // namespace
 
 int TShortCutColumns::WidthOf(const QMenu& Menu) {
-  const auto kept = widths_.find(&Menu);
-  if (kept != widths_.end()) return kept->second;
-  auto& menu = const_cast<QMenu&>(Menu);
-  menu.installEventFilter(this);
-  connect(&menu, &QObject::destroyed, this, [this](QObject* gone) { widths_.erase(gone); });
-  return widths_[&Menu] = WidestShortCut(Menu);
+  auto kept = widths_.find(&Menu);
+  if (kept == widths_.end()) {
+    auto& menu = const_cast<QMenu&>(Menu);
+    menu.installEventFilter(this);
+    connect(&menu, &QObject::destroyed, this, [this](QObject* gone) { widths_.erase(gone); });
+    kept = widths_.emplace(&Menu, std::nullopt).first;
+  }
+  if (!kept->second) kept->second = WidestShortCut(Menu);
+  return *kept->second;
 }
 
 bool TShortCutColumns::eventFilter(QObject* Watched, QEvent* Event) {
@@ -56,7 +59,7 @@ bool TShortCutColumns::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
     case QEvent::ParentChange:
-      widths_.erase(Watched);
+      widths_[Watched].reset();
       break;
     default: break;
   }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <optional>
 #include <unordered_map>
 
 class QMenu;
@@ -19,5 +20,6 @@ class TShortCutColumns : public QObject {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  std::unordered_map<const QObject*, int> widths_;
+  // Every menu watched, with its width while it is known.
+  std::unordered_map<const QObject*, std::optional<int>> widths_;
 };
