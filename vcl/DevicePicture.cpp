@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 #include "vcl/SysUtils.h"
 
@@ -28,8 +27,7 @@ TDevicePicture::TDevicePicture(double Ratio, TPoint Origin) : ratio_(Ratio), ori
 
 int TDevicePicture::Edge(int Logical, int Origin) const {
   // Both roundings in 64 bits: the bitmap may lie far out on the device's grid.
-  const auto device = [this](int64_t at) { return std::llround(static_cast<double>(at) * ratio_); };
-  return static_cast<int>(device(int64_t{Origin} + Logical) - device(Origin));
+  return static_cast<int>(DeviceCoordinate(int64_t{Origin} + Logical, ratio_) - DeviceCoordinate(Origin, ratio_));
 }
 
 QRect TDevicePicture::DeviceRect(const raster::Area& Area) const {
@@ -135,7 +133,7 @@ void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<voi
                              device.height() / ratio_));
   // The bitmap's logical point P lies at (Origin + P) * r on the device, less where the bitmap's corner lies.
   const auto shift = [this](int origin) {
-    return static_cast<double>(origin) - static_cast<double>(std::llround(origin * ratio_)) / ratio_;
+    return static_cast<double>(origin) - static_cast<double>(DeviceCoordinate(origin, ratio_)) / ratio_;
   };
   painter.translate(shift(origin_.X), shift(origin_.Y));
   Paint(painter);

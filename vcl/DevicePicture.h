@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -23,6 +24,12 @@
 #include "vcl/Raster.h"
 
 class QPainter;
+
+// Where Logical, a coordinate on the screen's logical grid, lies on the device
+// at Ratio: rounded to the nearest device pixel, as Qt places its widgets.
+inline int64_t DeviceCoordinate(int64_t Logical, double Ratio) {
+  return std::llround(static_cast<double>(Logical) * Ratio);
+}
 
 class TDevicePicture {
  public:

@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
 
+#include "vcl/DevicePicture.h"
 #include "vcl/MenuDecorations.h"
 #include "vcl/QtBridge.h"
 
@@ -36,7 +36,7 @@ double DeviceRatioOf(const QPainter& Painter) {
 void ShowPicture(TCanvas& Canvas, const QRect& Place, QPainter& Painter) {
   const QImage& picture = Canvas.DevicePicture();
   const double ratio = picture.devicePixelRatio();
-  const auto onDevice = [ratio](int logical) { return static_cast<double>(std::llround(logical * ratio)) / ratio; };
+  const auto onDevice = [ratio](int logical) { return static_cast<double>(DeviceCoordinate(logical, ratio)) / ratio; };
   Painter.drawImage(QPointF(onDevice(Place.left()), onDevice(Place.top())), picture);
 }
 
