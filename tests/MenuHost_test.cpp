@@ -249,6 +249,21 @@ TEST_F(MenuHostTest, ItemsAreMeasuredAgainEachTimeTheirMenuOpens) {
   EXPECT_EQ(file->actionGeometry(Form().Action("Open1")).height(), 44);
 }
 
+// The items' actions stay from one opening to the next; what changed in between shows.
+TEST_F(MenuHostTest, AMenuOpenedAgainKeepsItsActionsAndShowsWhatChanged) {
+  QMenu* file = OpenFromBar("File1");
+  const QList<QAction*> first = file->actions();
+  CloseMenus();
+  Form().Item("Open1")->SetCaption("&Open again");
+  Form().Item("Print1")->SetEnabled(true);
+  for (TMenuItem* reopen = Form().Item("Reopen1"); reopen->Count() > 0;) reopen->Items(0)->Free();
+  file = OpenFromBar("File1");
+  EXPECT_EQ(file->actions(), first);
+  EXPECT_EQ(Form().Action("Open1")->text(), "&Open again");
+  EXPECT_TRUE(Form().Action("Print1")->isEnabled());
+  EXPECT_EQ(Form().Action("Reopen1")->menu(), nullptr);
+}
+
 TEST_F(MenuHostTest, DrawMenuBarMeasuresAndPaintsTheBarAtOnce) {
   QAction* file = Form().BarAction("File1");
   Form().Sizes["File1"] = {61, 27};
@@ -415,6 +430,15 @@ TEST_F(MenuHostTest, AMenuThatIsNotOwnerDrawnIsDrawnByQtWithShortcutTextsAndImag
   EXPECT_TRUE(Form().Action("Exit1")->actionGroup()->isExclusive());
   EXPECT_TRUE(Form().Measured.empty());
   EXPECT_TRUE(Form().Drawn.empty());
+
+  // Opened again, the radio items keep one exclusive group; an item that left its group leaves it.
+  CloseMenus();
+  Form().Item("Open1")->SetRadioItem(true);
+  Form().Item("Exit1")->SetRadioItem(false);
+  OpenFromBar("File1");
+  ASSERT_NE(Form().Action("Open1")->actionGroup(), nullptr);
+  EXPECT_TRUE(Form().Action("Open1")->actionGroup()->isExclusive());
+  EXPECT_EQ(Form().Action("Exit1")->actionGroup(), nullptr);
 }
 
 TEST_F(MenuHostTest, ItemsThatComeAndGoShowAtOnce) {

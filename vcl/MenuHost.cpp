@@ -77,6 +77,13 @@ class TMenuPopup : public QMenu, public TOwnerDrawFlag {
   TMenuPopup(TMenuItem& Item, QWidget* Parent) : QMenu(Parent), item_(Item) { setSeparatorsCollapsible(false); }
   TMenuItem& Item() const { return item_; }
 
+  // Qt keeps the items' sizes until an action changes: they are asked for again at the next layout.
+  void Remeasure() {
+    if (actions().isEmpty()) return;
+    QActionEvent changed(QEvent::ActionChanged, actions().constFirst());
+    actionEvent(&changed);
+  }
+
  protected:
   void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
     QMenu::initStyleOption(option, action);
@@ -353,7 +360,6 @@ void DiscardActions(QWidget& Widget) {
     if (auto* itemAction = dynamic_cast<TMenuItemAction*>(action)) itemAction->Detach();
     action->deleteLater();
   }
-  for (QActionGroup* group : Widget.findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly)) group->deleteLater();
 }
 
 // Hides a widget that no longer shows a menu and deletes it later.
@@ -463,7 +469,12 @@ class TMenuHost {
   void Open(TMenuPopup& Popup);
   void Fill(TMenuPopup& Popup);
   void AfterBuilding();
+  static bool ShowsItemsOf(const TMenuPopup& Popup, const TMenuItem& Parent, bool OwnerDrawn);
+  void ShowItemsAgain(TMenuPopup& Popup, bool OwnerDrawn);
+  void AddActions(TMenuPopup& Popup, bool OwnerDrawn);
+  static void GroupRadioItems(TMenuPopup& Popup, bool OwnerDrawn);
   TMenuItemAction& AddAction(QWidget& Target, TMenuItem& Item, bool OwnerDrawn);
+  void ShowItem(TMenuItemAction& Action, TMenuItem& Item, bool OwnerDrawn);
   TMenuPopup& PopupFor(TMenuItem& Item);
   void PruneDeadPopups();
   Qt::LayoutDirection Direction() const { return menu_.IsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight; }
@@ -561,23 +572,63 @@ void TMenuHost::Fill(TMenuPopup& Popup) {
     TFlagScope building(building_);
     TMenuItem& parent = Popup.Item();
     if (parent.IsAutoHotkeys()) ChooseAccessKeys(parent);
-    DiscardActions(Popup);
     const bool ownerDrawn = menu_.OwnerDraw();
     Popup.SetOwnerDrawn(ownerDrawn);
     Popup.setLayoutDirection(Direction());
-    const std::vector<bool> shown = ShownItems(parent);
-    std::map<int, QActionGroup*> radioGroups;
-    for (int i = 0; i < parent.Count(); ++i) {
-      TMenuItem& item = *parent.Items(i);
-      TMenuItemAction& action = AddAction(Popup, item, ownerDrawn);
-      action.setVisible(shown[static_cast<size_t>(i)]);
-      if (ownerDrawn || !item.RadioItem()) continue;
-      QActionGroup*& group = radioGroups[item.GroupIndex()];
-      if (!group) group = new QActionGroup(&Popup);
-      group->addAction(&action);
-    }
+    if (ShowsItemsOf(Popup, parent, ownerDrawn))
+      ShowItemsAgain(Popup, ownerDrawn);
+    else
+      AddActions(Popup, ownerDrawn);
+    GroupRadioItems(Popup, ownerDrawn);
   }
   AfterBuilding();
+}
+
+// Popup's actions are those of Parent's subitems, one each, in order.
+bool TMenuHost::ShowsItemsOf(const TMenuPopup& Popup, const TMenuItem& Parent, bool OwnerDrawn) {
+  const QList<QAction*> actions = Popup.actions();
+  if (actions.size() != Parent.Count()) return false;
+  for (int i = 0; i < Parent.Count(); ++i) {
+    const auto* action = dynamic_cast<const TMenuItemAction*>(actions[i]);
+    if (!action || action->Item() != Parent.Items(i) || action->OwnerDrawn() != OwnerDrawn) return false;
+  }
+  return true;
+}
+
+// The actions of a menu that opens again, brought up to date; Qt measures their items anew.
+void TMenuHost::ShowItemsAgain(TMenuPopup& Popup, bool OwnerDrawn) {
+  const std::vector<bool> shown = ShownItems(Popup.Item());
+  const QList<QAction*> actions = Popup.actions();
+  for (qsizetype i = 0; i < actions.size(); ++i) {
+    auto& action = static_cast<TMenuItemAction&>(*actions[i]);
+    ShowItem(action, *action.Item(), OwnerDrawn);
+    action.setVisible(shown[static_cast<size_t>(i)]);
+  }
+  Popup.Remeasure();
+}
+
+void TMenuHost::AddActions(TMenuPopup& Popup, bool OwnerDrawn) {
+  DiscardActions(Popup);
+  TMenuItem& parent = Popup.Item();
+  const std::vector<bool> shown = ShownItems(parent);
+  for (int i = 0; i < parent.Count(); ++i) AddAction(Popup, *parent.Items(i), OwnerDrawn).setVisible(shown[static_cast<size_t>(i)]);
+}
+
+// A menu drawn by Qt checks one radio item of a group at a time.
+void TMenuHost::GroupRadioItems(TMenuPopup& Popup, bool OwnerDrawn) {
+  for (QActionGroup* group : Popup.findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly)) {
+    for (QAction* action : group->actions()) group->removeAction(action);
+    group->deleteLater();
+  }
+  if (OwnerDrawn) return;
+  std::map<int, QActionGroup*> radioGroups;
+  for (QAction* action : Popup.actions()) {
+    TMenuItem* item = static_cast<TMenuItemAction*>(action)->Item();
+    if (!item->RadioItem()) continue;
+    QActionGroup*& group = radioGroups[item->GroupIndex()];
+    if (!group) group = new QActionGroup(&Popup);
+    group->addAction(action);
+  }
 }
 
 // Changes made while building went unheard: the menus they may have removed go now.
@@ -590,20 +641,26 @@ void TMenuHost::AfterBuilding() {
 
 TMenuItemAction& TMenuHost::AddAction(QWidget& Target, TMenuItem& Item, bool OwnerDrawn) {
   auto* action = new TMenuItemAction(Item, OwnerDrawn, &Target);
-  action->setSeparator(Item.IsLine());
-  action->setText(ActionText(Item, OwnerDrawn));
-  action->setEnabled(Item.Enabled());
-  if (!OwnerDrawn) {
-    action->setCheckable(Item.Checked() || Item.RadioItem());
-    action->setChecked(Item.Checked());
-    action->setIcon(ItemIcon(Item));
-  }
-  if (Item.Count() > 0) action->setMenu(&PopupFor(Item));
+  ShowItem(*action, Item, OwnerDrawn);
   QObject::connect(action, &QAction::triggered, anchor_.get(), [action] {
     if (TMenuItem* item = action->Item()) RunHandler([item] { item->Click(); });
   });
   Target.addAction(action);
   return *action;
+}
+
+// Qt tells the menu of a change only when a value differs.
+void TMenuHost::ShowItem(TMenuItemAction& Action, TMenuItem& Item, bool OwnerDrawn) {
+  Action.setSeparator(Item.IsLine());
+  Action.setText(ActionText(Item, OwnerDrawn));
+  Action.setEnabled(Item.Enabled());
+  if (!OwnerDrawn) {
+    Action.setCheckable(Item.Checked() || Item.RadioItem());
+    Action.setChecked(Item.Checked());
+    Action.setIcon(ItemIcon(Item));
+  }
+  QMenu* submenu = Item.Count() > 0 ? &PopupFor(Item) : nullptr;
+  if (Action.menu<QMenu*>() != submenu) Action.setMenu(submenu);
 }
 
 TMenuPopup& TMenuHost::PopupFor(TMenuItem& Item) {
