@@ -247,6 +247,11 @@ TEST_F(MenuHostTest, ItemsAreMeasuredAgainEachTimeTheirMenuOpens) {
   Form().Sizes["Open1"] = {80, 44};
   file = OpenFromBar("File1");
   EXPECT_EQ(file->actionGeometry(Form().Action("Open1")).height(), 44);
+  // Sizes that stay the same are still asked for, once each.
+  CloseMenus();
+  Form().Measured.clear();
+  OpenFromBar("File1");
+  EXPECT_EQ(Form().Measured, (std::vector<std::string>{"Open1", "Print1", "N1", "Reopen1", "Exit1"}));
 }
 
 // The items' actions stay from one opening to the next; what changed in between shows.

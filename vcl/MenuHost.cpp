@@ -43,10 +43,14 @@ class TMenuItemAction : public QAction {
   bool OwnerDrawn() const { return owner_drawn_ && item_; }
   // Forgets the item, for an action that no longer shows one.
   void Detach() { item_ = nullptr; }
+  // The size Qt was last given for the item.
+  QSize MeasuredSize() const { return measured_size_; }
+  void SetMeasuredSize(QSize Size) const { measured_size_ = Size; }
 
  private:
   TMenuItem* item_;
   bool owner_drawn_;
+  mutable QSize measured_size_;
 };
 
 // Tags the style option of an owner-drawn item with its action.
@@ -136,9 +140,22 @@ class TOwnerDrawStyle : public QProxyStyle {
   QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
                          const QWidget* Widget) const override {
     if (Type == CT_MenuItem || Type == CT_MenuBarItem)
-      if (TMenuItem* item = OwnerDrawnItem(Option))
-        return MeasuredSize(*item, *qstyleoption_cast<const QStyleOptionMenuItem*>(Option), Widget);
+      if (TMenuItem* item = OwnerDrawnItem(Option)) {
+        const QSize size = MeasuredSize(*item, qstyleoption_cast<const QStyleOptionMenuItem*>(Option)->font, Widget);
+        static_cast<const TMenuItemAction*>(Option->styleObject)->SetMeasuredSize(size);
+        return size;
+      }
     return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
+  }
+
+  // The size of an owner-drawn item in Font as its menu Widget shows it.
+  QSize MeasuredSize(TMenuItem& Item, const QFont& Font, const QWidget* Widget) const {
+    TCanvas& canvas = *measure_bitmap_.Canvas();
+    PresetMenuItemCanvas(canvas, Font, false);
+    int width = 0;
+    int height = 0;
+    RunHandler([&] { Item.MeasureItem(&canvas, width, height); });
+    return LimitMenuItemSize({width, height}, Widget);
   }
 
   void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
@@ -194,15 +211,6 @@ class TOwnerDrawStyle : public QProxyStyle {
   }
 
  private:
-  QSize MeasuredSize(TMenuItem& Item, const QStyleOptionMenuItem& Option, const QWidget* Widget) const {
-    TCanvas& canvas = *measure_bitmap_.Canvas();
-    PresetMenuItemCanvas(canvas, Option.font, false);
-    int width = 0;
-    int height = 0;
-    RunHandler([&] { Item.MeasureItem(&canvas, width, height); });
-    return LimitMenuItemSize({width, height}, Widget);
-  }
-
   // The item's owner drawing, then what the platform adds on top: the arrow of a drop-down or popup item that opens a submenu.
   void PaintItem(TMenuItem& Item, const QStyleOptionMenuItem& Option, bool InPopup, QPainter* Painter) const {
     const TMenuItemLook look{.Selected = (Option.state & State_Selected) != 0,
@@ -218,7 +226,7 @@ class TOwnerDrawStyle : public QProxyStyle {
 };
 
 // The one style of all host widgets, over a fresh instance of the application's style.
-QStyle* HostStyle() {
+TOwnerDrawStyle* HostStyle() {
   static QPointer<TOwnerDrawStyle> style;
   if (!style) {
     style = new TOwnerDrawStyle(QStyleFactory::create(QApplication::style()->name()));
@@ -471,6 +479,7 @@ class TMenuHost {
   void AfterBuilding();
   static bool ShowsItemsOf(const TMenuPopup& Popup, const TMenuItem& Parent, bool OwnerDrawn);
   void ShowItemsAgain(TMenuPopup& Popup, bool OwnerDrawn);
+  static bool AnySizeChanged(const TMenuPopup& Popup);
   void AddActions(TMenuPopup& Popup, bool OwnerDrawn);
   static void GroupRadioItems(TMenuPopup& Popup, bool OwnerDrawn);
   TMenuItemAction& AddAction(QWidget& Target, TMenuItem& Item, bool OwnerDrawn);
@@ -604,7 +613,19 @@ void TMenuHost::ShowItemsAgain(TMenuPopup& Popup, bool OwnerDrawn) {
     ShowItem(action, *action.Item(), OwnerDrawn);
     action.setVisible(shown[static_cast<size_t>(i)]);
   }
-  Popup.Remeasure();
+  if (OwnerDrawn && AnySizeChanged(Popup)) Popup.Remeasure();
+}
+
+// Measures the shown items until one comes out otherwise than Qt laid it out
+// (an action that changed has Qt measure every item anyway).
+bool TMenuHost::AnySizeChanged(const TMenuPopup& Popup) {
+  for (QAction* action : Popup.actions()) {
+    const auto& itemAction = static_cast<const TMenuItemAction&>(*action);
+    if (itemAction.isVisible() &&
+        HostStyle()->MeasuredSize(*itemAction.Item(), Popup.font(), &Popup) != itemAction.MeasuredSize())
+      return true;
+  }
+  return false;
 }
 
 void TMenuHost::AddActions(TMenuPopup& Popup, bool OwnerDrawn) {
