@@ -6,7 +6,9 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QTextLayout>
 
 #include <climits>
 #include <functional>
@@ -831,6 +833,73 @@ TEST_F(TextTest, AmpersandsMarkAccessKeys) {
   // Two show one; a lone one at the end shows nothing.
   EXPECT_EQ(Drawn("a&&b", rect, 0), Written({{{4, 3}, "a&b"}}));
   EXPECT_EQ(Drawn("ab&", rect, 0), Drawn("ab", rect, 0));
+}
+
+// A caption with access keys looks exactly as Qt lays the line out with the
+// keys' characters underlined, whatever the face, size, style, reading order
+// and place (the line's top-left corner at whole pixels, its baseline the
+// font's exact ascent below), clipped to its rectangle.
+TEST_F(TextTest, AccessKeyLinesLookAsQtLaysThemOut) {
+  struct TFace {
+    const char* Name;
+    int Height;
+    TFontStyles Style;
+  };
+  const TFace faces[] = {{"DejaVu Sans", -13, {}}, {"Tahoma", -11, {}}, {"MS Sans Serif", -11, {}},
+                         {"DejaVu Sans", -16, {fsBold}}, {"DejaVu Serif", -21, {fsItalic}}, {"Tahoma", -9, {fsBold}}};
+  struct TCaption {
+    const char* Text;
+    QString Shown;
+    std::vector<std::pair<int, int>> Keys;  // start and length of each underlined character
+    unsigned Format;
+  };
+  const TCaption captions[] = {
+      {"&Open...", "Open...", {{0, 1}}, 0},
+      {"E&xit", "Exit", {{1, 1}}, 0},
+      {"Sav&e", "Save", {{3, 1}}, 0},
+      {"a&b&c", "abc", {{1, 1}, {2, 1}}, 0},
+      {"&\u05D0\u05D1 x", QString::fromUtf8("\u05D0\u05D1 x"), {{0, 1}}, DT_RTLREADING},
+      {"&\U0001D400y", QString::fromUtf8("\U0001D400y"), {{0, 2}}, 0},
+  };
+  constexpr int kLeft = 3, kTop = 2;
+  for (const TFace& face : faces)
+    for (const TCaption& caption : captions)
+      for (int shift = 0; shift < 2; ++shift) {
+        TPaper paper(kWidth * 2, kHeight);
+        TCanvas& canvas = *paper.Canvas();
+        Prepare(&canvas);
+        canvas.Font()->SetName(face.Name);
+        canvas.Font()->SetHeight(face.Height);
+        canvas.Font()->SetStyle(face.Style);
+        const TRect rect = Rect(kLeft + shift, kTop + shift, kWidth * 2, kHeight);
+        DrawText(canvas.Handle(), caption.Text, rect, caption.Format);
+
+        QImage expected(paper.bitmap.Image().size(), paper.bitmap.Image().format());
+        expected.fill(Qt::white);
+        const QFont font = canvas.Font()->QtFont();
+        QTextLayout layout(caption.Shown, font);
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(caption.Format & DT_RTLREADING ? Qt::RightToLeft : Qt::LeftToRight);
+        layout.setTextOption(option);
+        QList<QTextLayout::FormatRange> underlines;
+        for (const auto& [start, length] : caption.Keys) {
+          QTextLayout::FormatRange range{start, length, {}};
+          range.format.setFontUnderline(true);
+          underlines.append(range);
+        }
+        layout.setFormats(underlines);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(QFontMetricsF(font).horizontalAdvance(caption.Shown));
+        layout.endLayout();
+        QPainter painter(&expected);
+        painter.setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
+        painter.setPen(Qt::black);
+        layout.draw(&painter, QPointF(rect.Left, rect.Top + QFontMetricsF(font).ascent() - line.ascent()));
+        painter.end();
+        EXPECT_EQ(paper.bitmap.Image(), expected) << face.Name << " " << face.Height << " " << caption.Text << " +" << shift;
+      }
 }
 
 TEST_F(TextTest, LinesBreakAtCarriageReturnsAndLineFeeds) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <list>
 #include <unordered_map>
@@ -1175,16 +1176,28 @@ struct TShownLine {
   QList<QTextLayout::FormatRange> Underlines;
 };
 
+// The underline of an access key as a laid-out line draws it: a solid line of
+// the text's colour.
+struct TUnderline {
+  QLineF Line;
+  qreal Width = 0;
+};
+
 // A line in one font: its width, and once it is first drawn, what draws it.
-// Qt places the underlines and strike-outs of glyph runs by a rule of their
-// own, which can differ by a pixel from a laid-out line's; a line with such
-// decorations is therefore drawn as laid out, any other from its glyph runs,
-// which gives the same pixels for less work.
+// A plain line is drawn from its glyph runs, which gives the pixels of the
+// laid-out line for far less work. Qt places the underlines and strike-outs
+// of glyph runs by a rule of their own, which can differ by a pixel from a
+// laid-out line's, so a line with decorations keeps its layout; when its only
+// decorations are access-key underlines that the runs and our own lines
+// reproduce pixel for pixel (checked once, when it is laid out), it is drawn
+// that way too, except on a device picture.
 struct TLaidOutLine {
   TShownLine Shown;
   int Width = 0;
   bool LaidOut = false;
   QList<QGlyphRun> Runs;
+  std::vector<TUnderline> Underlines;
+  bool DrawnFromRuns = false;
   std::unique_ptr<QTextLayout> Decorated;  // the laid-out line, for a line with decorations
   qreal BaselineShift = 0;  // from where the layout puts the baseline to where the font's ascent does
 };
@@ -1345,6 +1358,64 @@ TLaidOutLine& LineOf(const TTextFont& font, const QString& text, unsigned use, T
   return TextCaches().Lines.Find(TLineKey{font.Serial, text, use}, [&] { return MeasuredLine(font, text, use); });
 }
 
+// The access-key underlines of a laid-out line where Qt draws them: from the
+// key's left edge to its right edge, each rounded down, one rounded line
+// thickness wide, the font's underline offset rounded up below the baseline
+// and kept within the descent.
+std::vector<TUnderline> AccessKeyUnderlines(const TShownLine& shown, const QTextLine& textLine, const QFont& font) {
+  const QFontMetricsF metrics(font);
+  const qreal width = std::max<qreal>(std::round(metrics.lineWidth()), 1);
+  const qreal half = width / 2;
+  qreal offset = std::ceil(metrics.underlinePos()) + half;
+  if (metrics.underlinePos() <= metrics.descent()) offset = std::min(offset, metrics.descent() - half);
+  const qreal y = textLine.y() + textLine.ascent() + offset;
+  std::vector<TUnderline> underlines;
+  for (const QTextLayout::FormatRange& range : shown.Underlines) {
+    const qreal from = textLine.cursorToX(range.start), to = textLine.cursorToX(range.start + range.length);
+    underlines.push_back({QLineF(std::floor(std::min(from, to)), y, std::floor(std::max(from, to)), y), width});
+  }
+  return underlines;
+}
+
+void DrawFromRuns(QPainter& painter, const TLaidOutLine& line, const QPointF& origin) {
+  for (const QGlyphRun& run : line.Runs) painter.drawGlyphRun(origin, run);
+  if (line.Underlines.empty()) return;
+  const QPen textPen = painter.pen();
+  QPen pen(textPen.color(), 0, Qt::SolidLine, Qt::FlatCap);
+  for (const TUnderline& underline : line.Underlines) {
+    pen.setWidthF(underline.Width);
+    painter.setPen(pen);
+    painter.drawLine(underline.Line.translated(origin));
+  }
+  painter.setPen(textPen);
+}
+
+// Whether the runs and underlines of a decorated line give the pixels of its
+// layout. The line is drawn at the fraction of a pixel below a line's top at
+// which it is always drawn, and text is drawn at whole pixels across, so what
+// matches here matches wherever the line is drawn.
+// Lines too wide to be checked at little cost are drawn as laid out.
+bool RunsMatchLayout(const TLaidOutLine& line, const TTextFont& font) {
+  constexpr int kMargin = 2;
+  constexpr int kMaxCheckedWidth = 4096;
+  if (line.Width > kMaxCheckedWidth || font.LineHeight > kMaxCheckedWidth) return false;
+  const QSize size(line.Width + 2 * kMargin, 2 * font.LineHeight + 2 * kMargin);
+  const QPointF origin(kMargin, kMargin + line.BaselineShift);
+  const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
+    QImage picture(size, QImage::Format_RGB32);
+    if (picture.isNull()) return picture;
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font.Font);
+    painter.setPen(Qt::black);
+    draw(painter);
+    painter.end();
+    return picture;
+  };
+  const QImage laidOut = drawn([&](QPainter& p) { line.Decorated->draw(&p, origin); });
+  return !laidOut.isNull() && laidOut == drawn([&](QPainter& p) { DrawFromRuns(p, line, origin); });
+}
+
 // Lays the line out as Qt shapes it, once, and keeps what draws it.
 void LayOut(TLaidOutLine& line, const TTextFont& font, unsigned use) {
   if (line.LaidOut) return;
@@ -1354,7 +1425,8 @@ void LayOut(TLaidOutLine& line, const TTextFont& font, unsigned use) {
   option.setTextDirection((use & luRightToLeft) ? Qt::RightToLeft : Qt::LeftToRight);
   layout->setTextOption(option);
   layout->setFormats(line.Shown.Underlines);
-  const bool decorated = !line.Shown.Underlines.isEmpty() || font.Font.underline() || font.Font.strikeOut();
+  const bool fontDecorated = font.Font.underline() || font.Font.strikeOut();
+  const bool decorated = !line.Shown.Underlines.isEmpty() || fontDecorated;
   layout->setCacheEnabled(decorated);
   layout->beginLayout();
   QTextLine textLine = layout->createLine();
@@ -1362,17 +1434,23 @@ void LayOut(TLaidOutLine& line, const TTextFont& font, unsigned use) {
   textLine.setPosition(QPointF(0, 0));
   layout->endLayout();
   line.BaselineShift = font.Ascent - textLine.ascent();
-  if (decorated)
-    line.Decorated = std::move(layout);
-  else
-    line.Runs = layout->glyphRuns();
+  line.Runs = layout->glyphRuns();
   line.LaidOut = true;
+  line.DrawnFromRuns = !decorated;
+  if (!decorated) return;
+  if (!fontDecorated) {
+    for (QGlyphRun& run : line.Runs) run.setUnderline(false);
+    line.Underlines = AccessKeyUnderlines(line.Shown, textLine, font.Font);
+  }
+  line.Decorated = std::move(layout);
+  line.DrawnFromRuns = !fontDecorated && RunsMatchLayout(line, font);
 }
 
-// Draws a laid-out line with the layout's origin at Origin.
-void DrawLaidOutLine(QPainter& painter, const TLaidOutLine& line, const QPointF& origin) {
-  if (line.Decorated) return line.Decorated->draw(&painter, origin);
-  for (const QGlyphRun& run : line.Runs) painter.drawGlyphRun(origin, run);
+// Draws a laid-out line with the layout's origin at Origin; on a device
+// picture a decorated line is always drawn as laid out.
+void DrawLaidOutLine(QPainter& painter, const TLaidOutLine& line, const QPointF& origin, bool onDevice = false) {
+  if (line.DrawnFromRuns && !(onDevice && line.Decorated)) return DrawFromRuns(painter, line, origin);
+  line.Decorated->draw(&painter, origin);
 }
 
 struct TTextPen {
@@ -1431,7 +1509,7 @@ void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const
       device->PaintText(clip, [&](QPainter& sharp) {
         sharp.setFont(pen.Font.Font);
         sharp.setPen(pen.Color);
-        DrawLaidOutLine(sharp, line, origin);
+        DrawLaidOutLine(sharp, line, origin, true);
       });
   }
 }
