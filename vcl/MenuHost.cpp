@@ -171,13 +171,19 @@ class TOwnerDrawStyle : public QProxyStyle {
     }
     if (Element == CE_MenuBarEmptyArea && IsOwnerDrawnBar(Widget))
       return Painter->fillRect(Option->rect, ToQColor(clMenuBar));
+    // Qt paints the area beside an owner-drawn menu's items last, clipped to it:
+    // it gets the menu's background there.
+    if (Element == CE_MenuEmptyArea && IsOwnerDrawnPopup(Widget))
+      return QProxyStyle::drawPrimitive(PE_PanelMenu, Option, Painter, Widget);
     QProxyStyle::drawControl(Element, Option, Painter, Widget);
   }
 
-  // An owner-drawn drop-down or popup menu has the platform's flat frame.
+  // An owner-drawn drop-down or popup menu has the platform's flat frame. Its
+  // background would only be painted over by its items.
   void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
                      const QWidget* Widget) const override {
     if (Element == PE_FrameMenu && IsOwnerDrawnPopup(Widget)) return PaintMenuFrame(*Painter, Option->rect);
+    if (Element == PE_PanelMenu && IsOwnerDrawnPopup(Widget)) return;
     QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
   }
 
