@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -548,6 +551,35 @@ TEST_F(MenuHostTest, AnOwnerDrawnMenuHasAOnePixelFrameOutsideItsItems) {
 
 // Two windows may show one menu: each follows its changes, and the menu, even
 // deleted without Free, leaves both.
+// A menu too tall for the screen lays its items out in columns; beside the
+// last column's items it shows the menu's background.
+TEST_F(MenuHostTest, AnOwnerDrawnMenuShowsItsBackgroundBesideItsItems) {
+  TMenuItem* file = Form().Item("File1");
+  for (int i = 0; i < 60; ++i) {
+    auto* item = new TMenuItem(&Form());
+    item->SetName("Many" + std::to_string(i));
+    item->SetCaption("Many");
+    item->SetOnMeasureItem(Form().Item("Open1")->OnMeasureItem());
+    item->SetOnDrawItem(Form().Item("Open1")->OnDrawItem());
+    Form().Sizes[item->Name()] = {40, 27};
+    file->Add(item);
+  }
+  QMenu* menu = OpenFromBar("File1");
+  const QRect last = menu->actionGeometry(menu->actions().constLast());
+  ASSERT_GT(last.left(), 0) << "the items fill more than one column";
+  ASSERT_LT(last.bottom() + 2, menu->height() - 2) << "the last column leaves room";
+
+  QImage panel(menu->size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&panel);
+  QStyleOptionMenuItem option;
+  option.initFrom(menu);
+  option.rect = menu->rect();
+  qobject_cast<QProxyStyle*>(menu->style())->baseStyle()->drawPrimitive(QStyle::PE_PanelMenu, &option, &painter);
+  painter.end();
+  const QPoint beside(last.center().x(), last.bottom() + 2);
+  EXPECT_EQ(PixelAt(menu, beside), panel.pixelColor(beside));
+}
+
 TEST_F(MenuHostTest, TwoWindowsShowOneMenuAndBothFollowIt) {
   TOwned<TMenuForm> other(NewForm<TMenuForm>(nullptr));
   auto* shared = As<TMainMenu>(Form().FindComponent("MainMenu1"));

@@ -173,8 +173,11 @@ class TOwnerDrawStyle : public QProxyStyle {
       return Painter->fillRect(Option->rect, ToQColor(clMenuBar));
     // Qt paints the area beside an owner-drawn menu's items last, clipped to it:
     // it gets the menu's background there.
-    if (Element == CE_MenuEmptyArea && IsOwnerDrawnPopup(Widget))
-      return QProxyStyle::drawPrimitive(PE_PanelMenu, Option, Painter, Widget);
+    if (Element == CE_MenuEmptyArea && IsOwnerDrawnPopup(Widget)) {
+      if (!Painter->hasClipping() || !Painter->clipBoundingRect().isEmpty())
+        QProxyStyle::drawPrimitive(PE_PanelMenu, Option, Painter, Widget);
+      return;
+    }
     QProxyStyle::drawControl(Element, Option, Painter, Widget);
   }
 
@@ -589,6 +592,8 @@ void TMenuHost::Fill(TMenuPopup& Popup) {
     if (parent.IsAutoHotkeys()) ChooseAccessKeys(parent);
     const bool ownerDrawn = menu_.OwnerDraw();
     Popup.SetOwnerDrawn(ownerDrawn);
+    // Items, frame and the area beside the items cover an owner-drawn menu: Qt need not clear it first.
+    Popup.setAttribute(Qt::WA_OpaquePaintEvent, ownerDrawn);
     Popup.setLayoutDirection(Direction());
     if (ShowsItemsOf(Popup, parent, ownerDrawn))
       ShowItemsAgain(Popup, ownerDrawn);
