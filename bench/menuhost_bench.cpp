@@ -7,7 +7,8 @@
 // The owner-drawn painters are plugged in as a form would: a handler of the
 // form's own (BM_OwnerDrawnDropDown_SimpleHandler: fill, caption, shortcut), or
 // the component attached to the form's menus with its image shadows on
-// (BM_OwnerDrawnDropDown_KelvMenu). BM_KelvMenuOpen against BM_FusionOpen
+// (BM_OwnerDrawnDropDown_KelvMenu), each also against writing the menu's
+// pixels once (BM_MemsetDropDown). BM_KelvMenuOpen against BM_FusionOpen
 // times opening the drop-down until its first frame is painted.
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -33,8 +35,11 @@ constexpr int kImageCount = 4;
 constexpr TShortCut kShortCut = scCtrl | 'O';
 constexpr int kRatios[] = {1, 2};
 
-// The label that names Fusion at the same ratio as the baseline.
-std::string Baseline(const benchmark::State& state) { return "vs BM_FusionDropDown/" + std::to_string(state.range(0)); }
+// The label that names the baselines at the same ratio: Fusion's menu, and writing the menu's pixels once.
+std::string Baseline(const benchmark::State& state) {
+  const std::string ratio = std::to_string(state.range(0));
+  return "vs BM_FusionDropDown/" + ratio + ", BM_MemsetDropDown/" + ratio;
+}
 
 // A round picture with soft edges, so that a shadow has a real silhouette.
 QImage Strip() {
@@ -123,6 +128,16 @@ void BM_FusionDropDown(benchmark::State& state) {
   for (auto _ : state) f.Paint();
 }
 
+// The least any painter of the drop-down does: every pixel of its picture written once.
+void BM_MemsetDropDown(benchmark::State& state) {
+  TDropDownForm f(static_cast<int>(state.range(0)), false);
+  for (auto _ : state) {
+    std::memset(f.picture.bits(), 0x7F, static_cast<size_t>(f.picture.sizeInBytes()));
+    benchmark::DoNotOptimize(f.picture.constBits());
+    benchmark::ClobberMemory();
+  }
+}
+
 // Hands every item of the drop-down to one of the simple painter's handlers.
 std::function<void(TForm&, TMenuItem&)> Painter(void (TSimplePainter::*handler)(TObject*, TCanvas*, TRect, bool)) {
   return [handler](TForm& form, TMenuItem& file) {
@@ -192,6 +207,7 @@ void AtEveryRatio(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_FusionDropDown)->Apply(AtEveryRatio);
+BENCHMARK(BM_MemsetDropDown)->Apply(AtEveryRatio);
 BENCHMARK(BM_OwnerDrawnDropDown_FillOnly)->Apply(AtEveryRatio);
 BENCHMARK(BM_OwnerDrawnDropDown_SimpleHandler)->Apply(AtEveryRatio);
 BENCHMARK(BM_OwnerDrawnDropDown_KelvMenu)->Apply(AtEveryRatio);
