@@ -902,6 +902,38 @@ TEST_F(TextTest, AccessKeyLinesLookAsQtLaysThemOut) {
       }
 }
 
+// Text and the canvas's other writes meet in one set of pixels, and pixels
+// copied or handed on keep what they held, however text and other writes follow
+// each other.
+TEST_F(TextTest, TextAndOtherWritesShareThePixelsAndCopiesStayApart) {
+  TPaper paper(kWidth, kHeight);
+  TCanvas& canvas = *paper.Canvas();
+  Prepare(&canvas);
+  canvas.TextOut(2, 2, "Ab");
+  const QImage withText = paper.bitmap.Image();  // a copy taken while text may follow
+  canvas.Brush()->SetStyle(bsSolid);
+  canvas.Brush()->SetColor(clWhite);
+  canvas.FillRect(canvas.ClipRect());
+  EXPECT_EQ(paper.bitmap.Image(), TPaper(kWidth, kHeight).bitmap.Image()) << "the fill covers the text";
+  EXPECT_FALSE(Ink(withText).isEmpty()) << "the copy keeps the text";
+
+  canvas.Brush()->SetStyle(bsClear);
+  canvas.TextOut(2, 2, "Ab");
+  TBitmap handedOn;
+  handedOn.Assign(&paper.bitmap);
+  canvas.TextOut(30, 2, "Cd");
+  EXPECT_EQ(handedOn.Image(), withText) << "an assigned bitmap keeps its own pixels";
+  EXPECT_EQ(paper.bitmap.Image(), Written({{{2, 2}, "Ab"}, {{30, 2}, "Cd"}}));
+
+  paper.bitmap.SetSize(kWidth * 2, kHeight);  // new pixels, black where they were not: text follows them
+  const QImage grown = paper.bitmap.Image().copy();
+  canvas.Font()->SetColor(clWhite);
+  canvas.TextOut(kWidth + 5, 2, "Ef");
+  const QRect ink = Differences(paper.bitmap.Image(), grown);
+  EXPECT_FALSE(ink.isEmpty());
+  EXPECT_GE(ink.left(), kWidth);
+}
+
 TEST_F(TextTest, LinesBreakAtCarriageReturnsAndLineFeeds) {
   const TRect rect = Rect(2, 1, kWidth, kHeight);
   const int h = LineHeight();

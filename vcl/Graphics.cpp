@@ -595,7 +595,7 @@ void TBitmap::Assign(TPersistent* Source) {
   }
   const auto* source = dynamic_cast<TBitmap*>(Source);
   if (!source) return TPersistent::Assign(Source);
-  image_ = source->image_;
+  SetPixels(source->image_);
   width_ = source->width_;
   height_ = source->height_;
   pixel_format_ = source->pixel_format_;
@@ -620,7 +620,7 @@ void TBitmap::Resize(int AWidth, int AHeight) {
     resized = BlankImage(width, height, QtFormat(pixel_format_), image_);
     if (!image_.isNull()) CopyOverlap(resized, image_);
   }
-  image_ = resized;
+  SetPixels(resized);
   width_ = width;
   height_ = height;
   PixelsReplaced();
@@ -629,7 +629,7 @@ void TBitmap::Resize(int AWidth, int AHeight) {
 void TBitmap::SetPixelFormat(TPixelFormat Value) {
   if (Value == pixel_format_) return;
   pixel_format_ = Value;
-  if (!image_.isNull()) image_ = Converted(image_, QtFormat(Value));
+  if (!image_.isNull()) SetPixels(Converted(image_, QtFormat(Value)));
   PixelsReplaced();
 }
 
@@ -650,6 +650,12 @@ uint8_t* TBitmap::ScanLine(int Row) {
   // The row is handed out for writing: what it will hold shows as blocks.
   if (canvas_ && canvas_->device_) canvas_->device_->MarkSpan(image_, Row, 0, image_.width());
   return image_.scanLine(Row);
+}
+
+// The canvas's text painter paints on the old pixels: it ends first.
+void TBitmap::SetPixels(QImage Pixels) {
+  if (canvas_) canvas_->EndText();
+  image_ = std::move(Pixels);
 }
 
 void TBitmap::PixelsReplaced() {
@@ -788,9 +794,9 @@ void TBitmap::SetData(const std::vector<uint8_t>& Value) {
 
 void TBitmap::SetImage(const QImage& Value) {
   const std::optional<TPixelFormat> format = PixelFormatOf(Value.format());
-  image_ = format || Value.isNull() ? Value
-                                    : Value.convertToFormat(Value.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                                    : QImage::Format_RGB32);
+  SetPixels(format || Value.isNull() ? Value
+                                     : Value.convertToFormat(Value.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                                     : QImage::Format_RGB32));
   if (!Value.isNull()) pixel_format_ = format.value_or(Value.hasAlphaChannel() ? pf32bit : pfDevice);
   width_ = image_.width();
   height_ = image_.height();
@@ -799,7 +805,7 @@ void TBitmap::SetImage(const QImage& Value) {
 
 QImage& TBitmap::PaintableImage() {
   if (!image_.isNull() && !raster::IsPaintable(image_.format())) {
-    image_ = image_.convertToFormat(QImage::Format_RGB32);
+    SetPixels(image_.convertToFormat(QImage::Format_RGB32));
     pixel_format_ = pfDevice;
   }
   return image_;
@@ -968,6 +974,14 @@ TCanvas::~TCanvas() = default;
 
 QImage& TCanvas::Surface() { return bitmap_.PaintableImage(); }
 
+QPainter& TCanvas::TextPainter() {
+  QImage& image = Surface();
+  if (!text_painter_) text_painter_ = std::make_unique<QPainter>(&image);
+  return *text_painter_;
+}
+
+void TCanvas::EndText() { text_painter_.reset(); }
+
 void TCanvas::SetDevicePixelRatio(double Ratio, TPoint Origin) {
   if (!(Ratio >= kMinDevicePixelRatio && Ratio <= kMaxDevicePixelRatio))
     throw EInvalidGraphicOperation(Format("Device pixel ratio %s is outside %s to %s",
@@ -1034,7 +1048,9 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic) {
 
 void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) {
   if (!Canvas || Dest.IsEmpty() || Source.IsEmpty()) return;
-  const QImage source = Canvas->bitmap_.Image();
+  QImage before;  // a copy within the bitmap reads its pixels as they were
+  if (Canvas == this) before = bitmap_.Image();
+  const QImage& source = Canvas == this ? before : Canvas->bitmap_.Image();
   QImage& target = Surface();
   const raster::Area to = raster::Clip(target, Dest.Left, Dest.Top, Dest.Right, Dest.Bottom);
   if (to.Empty() || source.isNull()) return;
@@ -1471,13 +1487,14 @@ TTextPen TextPenOf(const TCanvas& canvas) {
 // where it starts, its baseline the font's ascent below. Lines wholly outside
 // clip are skipped, so that Qt never gets coordinates far outside the image.
 // With a device picture, each line is also drawn into it at the device's
-// resolution, over the blocks of what was painted before.
-template <class LeftOf>
+// resolution, over the blocks of what was painted before. textPainter gives
+// the canvas's painter on image.
+template <class LeftOf, class TextPainter>
 void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const QStringList& lines, int64_t top,
-               const raster::Area& clip, unsigned use, LeftOf leftOf) {
+               const raster::Area& clip, unsigned use, LeftOf leftOf, TextPainter textPainter) {
   if (clip.Empty()) return;
   const int lineHeight = pen.Font.LineHeight;
-  std::optional<QPainter> painter;  // begun for the first line that shows
+  QPainter* painter = nullptr;  // set up for the first line that shows
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const int64_t lineTop = top + i * int64_t{lineHeight};
     if (lineTop >= clip.bottom) break;
@@ -1497,7 +1514,7 @@ void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const
     }
     if (device) device->Sync(image);
     if (!painter) {
-      painter.emplace(&image);
+      painter = &textPainter();
       painter->setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
       painter->setFont(pen.Font.Font);
       painter->setPen(pen.Color);
@@ -1528,7 +1545,7 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text) {
   QImage& image = Surface();
   DrawLines(image, device_.get(), pen, {text}, Y,
             raster::Clip(image, INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2), luPlain,
-            [X](int) { return int64_t{X}; });
+            [X](int) { return int64_t{X}; }, [this]() -> QPainter& { return TextPainter(); });
   TLaidOutLine uncached;
   const int width = LineOf(pen.Font, text, luPlain, uncached).Width;
   pen_pos_ = {static_cast<int>(static_cast<uint32_t>(X) + static_cast<uint32_t>(width)), Y};
@@ -1544,7 +1561,8 @@ int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format) 
   };
   const unsigned use = luAccessKeys | ((Format & DT_RTLREADING) ? luRightToLeft : luPlain);
   DrawLines(image, DC->device_.get(), pen, lines, Rect.Top,
-            raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), use, leftOf);
+            raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), use, leftOf,
+            [DC]() -> QPainter& { return DC->TextPainter(); });
   const int64_t height = static_cast<int64_t>(lines.size()) * pen.Font.LineHeight;
   return static_cast<int>(std::min<int64_t>(height, std::numeric_limits<int>::max()));
 }

@@ -21,6 +21,7 @@
 
 #include "vcl/Classes.h"
 
+class QPainter;
 class TCanvas;
 class TDevicePicture;
 namespace raster {
@@ -447,6 +448,7 @@ class TBitmap : public TGraphic {
   QImage& PaintableImage();
   // The canvas shows the whole picture anew.
   void PixelsReplaced();
+  void SetPixels(QImage Pixels);
 
   QImage image_;
   int width_ = 0;
@@ -553,6 +555,11 @@ class TCanvas : public TPersistent {
 
   // The pixels the canvas paints on, in a format it paints directly (32-bit or 24-bit).
   QImage& Surface();
+  // The painter that draws text on the surface. Beginning a painter costs more
+  // than drawing most lines, so it stays begun until the bitmap's pixels are
+  // replaced; the canvas's own pixel writes go to the same pixels meanwhile.
+  QPainter& TextPainter();
+  void EndText();
   // Copies From of Source into the bitmap with its top-left corner at (X, Y); the copy lies inside the bitmap.
   void CopyArea(int X, int Y, const QImage& Source, const raster::Area& From, raster::CopyMode Mode, QRgb Key = 0);
   // Copies Source clipped to the bitmap, its top-left corner at (X, Y).
@@ -560,6 +567,7 @@ class TCanvas : public TPersistent {
 
   TBitmap& bitmap_;
   std::unique_ptr<TDevicePicture> device_;  // only above ratio 1
+  std::unique_ptr<QPainter> text_painter_;
   std::unique_ptr<TFont> font_;
   std::unique_ptr<TPen> pen_;
   std::unique_ptr<TBrush> brush_;

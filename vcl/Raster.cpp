@@ -218,14 +218,16 @@ void Fill(QImage& image, const Area& area, QRgb color) {
 
 void Copy(QImage& target, int x, int y, const QImage& source, const Area& sourceArea, CopyMode mode, QRgb key) {
   if (sourceArea.Empty()) return;
-  // A shared copy keeps the source intact when target is the same image: writing detaches target.
-  QImage from = source;
   Area area = sourceArea;
-  if (!IsPaintable(from.format())) {
+  QImage own;  // what is read when source itself cannot be
+  if (!IsPaintable(source.format())) {
     const QRect rect(area.left, area.top, area.Width(), area.Height());
-    from = from.copy(rect).convertToFormat(from.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    own = source.copy(rect).convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     area = {0, 0, rect.width(), rect.height()};
+  } else if (&source == &target) {
+    own = source;  // a shared copy keeps the pixels read intact: writing detaches target
   }
+  const QImage& from = own.isNull() ? source : own;
   switch (target.format()) {
     case QImage::Format_RGB32: return CopyFrom<QImage::Format_RGB32>(target, x, y, from, area, mode, key);
     case QImage::Format_ARGB32: return CopyFrom<QImage::Format_ARGB32>(target, x, y, from, area, mode, key);
