@@ -37,7 +37,11 @@ void ShowPicture(TCanvas& Canvas, const QRect& Place, QPainter& Painter) {
   const QImage& picture = Canvas.DevicePicture();
   const double ratio = picture.devicePixelRatio();
   const auto onDevice = [ratio](int logical) { return static_cast<double>(DeviceCoordinate(logical, ratio)) / ratio; };
+  // The picture meets the device pixel for pixel: smoothing would only make Qt interpolate, slowly, to the same pixels.
+  const bool smooth = Painter.testRenderHint(QPainter::SmoothPixmapTransform);
+  Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   Painter.drawImage(QPointF(onDevice(Place.left()), onDevice(Place.top())), picture);
+  Painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 }  // namespace
