@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "vcl/Graphics.h"
+#include "vcl/VectorPath.h"
 
 namespace raster {
 
@@ -46,8 +47,9 @@ enum class CopyMode {
 
 // Copies the pixels of sourceArea (inside source, any format) into the
 // paintable target with their top-left corner at (x, y); the copied rectangle
-// must lie inside target. source may be target itself.
+// must lie inside target. source may be target itself. Every vector path
+// gives the same pixels; the fastest is the default.
 void Copy(QImage& target, int x, int y, const QImage& source, const Area& sourceArea, CopyMode mode,
-          QRgb key = 0);
+          QRgb key = 0, TVectorPath path = FastestVectorPath());
 
 }  // namespace raster
