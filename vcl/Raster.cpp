@@ -1,6 +1,7 @@
 #include "vcl/Raster.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -190,11 +191,13 @@ void CopyRow(uchar* target, const uchar* source, int count, CopyMode mode, QRgb 
 template <QImage::Format T, QImage::Format S>
 void CopyRows(QImage& target, int x, int y, const QImage& source, const Area& area, CopyMode mode, QRgb key,
               TVectorPath path) {
-  for (int row = 0; row < area.Height(); ++row) {
-    uchar* to = target.scanLine(y + row) + static_cast<size_t>(x) * BytesPerPixel<T>();
-    const uchar* from = source.constScanLine(area.top + row) + static_cast<size_t>(area.left) * BytesPerPixel<S>();
+  // The rows are found once: every scanLine call would ask whether the image must detach.
+  uchar* to = target.scanLine(y) + static_cast<size_t>(x) * BytesPerPixel<T>();
+  const uchar* from = source.constScanLine(area.top) + static_cast<size_t>(area.left) * BytesPerPixel<S>();
+  const auto toStride = static_cast<ptrdiff_t>(target.bytesPerLine());
+  const auto fromStride = static_cast<ptrdiff_t>(source.bytesPerLine());
+  for (int row = 0; row < area.Height(); ++row, to += toStride, from += fromStride)
     CopyRow<T, S>(to, from, area.Width(), mode, key, path);
-  }
 }
 
 template <QImage::Format T>
