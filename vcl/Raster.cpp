@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -211,6 +212,28 @@ void CopyFrom(QImage& target, int x, int y, const QImage& source, const Area& ar
 }
 
 template <QImage::Format F>
+void ChangeRowsOf(QImage& image, const Area& area, const RowChange& change) {
+  const auto opaque = [](QRgb* pixels, int count) {
+    for (int i = 0; i < count; ++i) pixels[i] |= kOpaque;
+  };
+  std::vector<QRgb> converted;
+  if constexpr (F == QImage::Format_BGR888) converted.resize(static_cast<size_t>(area.Width()));
+  uchar* row = image.scanLine(area.top) + static_cast<size_t>(area.left) * BytesPerPixel<F>();
+  for (int y = area.top; y < area.bottom; ++y, row += image.bytesPerLine()) {
+    if constexpr (F == QImage::Format_BGR888) {
+      for (int i = 0; i < area.Width(); ++i) converted[static_cast<size_t>(i)] = Load<F>(row, i);
+      change(y, converted.data());
+      for (int i = 0; i < area.Width(); ++i) Store<F>(row, i, converted[static_cast<size_t>(i)]);
+    } else {
+      auto* pixels = reinterpret_cast<QRgb*>(row);
+      opaque(pixels, area.Width());
+      change(y, pixels);
+      opaque(pixels, area.Width());
+    }
+  }
+}
+
+template <QImage::Format F>
 void FillRow(uchar* row, int left, int right, QRgb color) {
   if constexpr (F == QImage::Format_BGR888) {
     // One pixel, then doubling copies of what is already painted.
@@ -285,6 +308,15 @@ void Copy(QImage& target, int x, int y, const QImage& source, const Area& source
     case QImage::Format_RGB32: return CopyFrom<QImage::Format_RGB32>(target, x, y, from, area, mode, key, path);
     case QImage::Format_ARGB32: return CopyFrom<QImage::Format_ARGB32>(target, x, y, from, area, mode, key, path);
     default: return CopyFrom<QImage::Format_BGR888>(target, x, y, from, area, mode, key, path);
+  }
+}
+
+void ChangeRows(QImage& image, const Area& area, const RowChange& change) {
+  if (area.Empty()) return;
+  switch (image.format()) {
+    case QImage::Format_RGB32: return ChangeRowsOf<QImage::Format_RGB32>(image, area, change);
+    case QImage::Format_ARGB32: return ChangeRowsOf<QImage::Format_ARGB32>(image, area, change);
+    default: return ChangeRowsOf<QImage::Format_BGR888>(image, area, change);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 
 #include "vcl/Graphics.h"
 #include "vcl/VectorPath.h"
@@ -51,5 +52,12 @@ enum class CopyMode {
 // gives the same pixels; the fastest is the default.
 void Copy(QImage& target, int x, int y, const QImage& source, const Area& sourceArea, CopyMode mode,
           QRgb key = 0, TVectorPath path = FastestVectorPath());
+
+// Hands each row y of area, inside a paintable image, to change as its
+// pixels in 32 bits with alpha 255, and stores what change leaves there,
+// opaque: the pixels that copying area to an opaque 32-bit picture, changing
+// it there and copying it back would give, without the copies.
+using RowChange = std::function<void(int y, QRgb* pixels)>;
+void ChangeRows(QImage& image, const Area& area, const RowChange& change);
 
 }  // namespace raster

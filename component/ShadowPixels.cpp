@@ -1,0 +1,141 @@
+#include "component/ShadowPixels.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr int kBlurCells = 9;
+constexpr int kColourBytes = 3;  // blue, green, red; the fourth byte is alpha
+constexpr int kPixelBytes = 4;
+
+void BlurRowPortable(const uint8_t* above, const uint8_t* at, const uint8_t* below, uint8_t* out, int from,
+                     int to) {
+  for (int x = from; x <= to; ++x) {
+    unsigned sum = 0;
+    for (int dx = -1; dx <= 1; ++dx) sum += above[x + dx] + at[x + dx] + below[x + dx];
+    out[x] = static_cast<uint8_t>(sum / kBlurCells);
+  }
+}
+
+// p + ((s - p) * a) div 255 with the quotient truncated toward zero: the
+// distance from p to s, scaled down, taken toward s.
+uint8_t BlendByte(uint8_t p, uint8_t s, uint8_t a) {
+  // n div 255 for 0 <= n <= 255 * 255, without a division.
+  const auto divideBy255 = [](uint32_t n) { return (n + 1 + (n >> 8)) >> 8; };
+  const uint32_t step = divideBy255(static_cast<uint32_t>(std::max(p, s) - std::min(p, s)) * a);
+  return static_cast<uint8_t>(s >= p ? p + step : p - step);
+}
+
+// A menu's background is mostly one flat colour, so a pixel that repeats the
+// last one blended, with the same opacity, takes the same result without
+// being blended again.
+void BlendPortable(QRgb* pixels, const uint8_t* opacity, int from, int to, QRgb shade) {
+  uint8_t shadeBytes[kPixelBytes];
+  std::memcpy(shadeBytes, &shade, sizeof shadeBytes);
+  uint8_t lastOpacity = 0;
+  QRgb lastPixel = 0, lastBlended = 0;
+  for (int c = from; c < to; ++c) {
+    const uint8_t a = opacity[c];
+    if (a == 0) continue;  // the blend leaves the pixel as it is
+    if (a != lastOpacity || pixels[c] != lastPixel) {
+      uint8_t bytes[kPixelBytes];
+      std::memcpy(bytes, &pixels[c], sizeof bytes);
+      for (int k = 0; k < kColourBytes; ++k) bytes[k] = BlendByte(bytes[k], shadeBytes[k], a);
+      lastOpacity = a;
+      lastPixel = pixels[c];
+      std::memcpy(&lastBlended, bytes, sizeof lastBlended);
+    }
+    pixels[c] = lastBlended;
+  }
+}
+
+#if defined(__x86_64__)
+// Sixteen cells of a row widened to 16 bits.
+__attribute__((target("avx2"))) inline __m256i SixteenCells(const uint8_t* row) {
+  return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
+}
+
+// Sixteen cells at a time while the reads, one beyond the last cell, stay in
+// the row; returns the first cell left to the caller. (n * 7282) >> 16 is n
+// div 9 for every sum of nine bytes (n <= 2295).
+__attribute__((target("avx2"))) int BlurRowAvx2(const uint8_t* above, const uint8_t* at, const uint8_t* below,
+                                                uint8_t* out, int count) {
+  constexpr short kNinth = 7282;
+  constexpr int kStep = 16;
+  int x = 1;
+  for (; x + kStep - 1 <= count; x += kStep) {
+    __m256i sum = _mm256_setzero_si256();
+    for (const uint8_t* row : {above, at, below})
+      sum = _mm256_add_epi16(sum, _mm256_add_epi16(_mm256_add_epi16(SixteenCells(row + x - 1), SixteenCells(row + x)),
+                                                   SixteenCells(row + x + 1)));
+    const __m256i ninth = _mm256_mulhi_epu16(sum, _mm256_set1_epi16(kNinth));
+    const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(ninth), _mm256_extracti128_si256(ninth, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
+  }
+  return x;
+}
+
+// Four pixels blended toward the shade (its bytes widened to 16 bits, four
+// times over) by the first four of opacities, as 16-bit lanes. Each byte's
+// distance to the shade, times its opacity, div 255 as (n * 0x8081) >> 23,
+// which is exact for every n below 65536, is added with the distance's sign.
+__attribute__((target("avx2"))) inline __m256i BlendFour(__m128i four, __m128i opacities, __m256i shadeWords) {
+  constexpr short kReciprocal = static_cast<short>(0x8081);
+  constexpr int kShift = 7;
+  // Each pixel's opacity for its three colour bytes, none for its alpha byte.
+  const __m128i spread = _mm_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1);
+  const __m256i p = _mm256_cvtepu8_epi16(four);
+  const __m256i a = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(opacities, spread));
+  const __m256i toShade = _mm256_sub_epi16(shadeWords, p);
+  const __m256i scaled = _mm256_mullo_epi16(_mm256_abs_epi16(toShade), a);
+  const __m256i step = _mm256_srli_epi16(_mm256_mulhi_epu16(scaled, _mm256_set1_epi16(kReciprocal)), kShift);
+  return _mm256_add_epi16(p, _mm256_sign_epi16(step, toShade));
+}
+
+// Eight pixels at a time; returns how many it blended.
+__attribute__((target("avx2"))) int BlendAvx2(QRgb* pixels, const uint8_t* opacity, int count, QRgb shade) {
+  constexpr int kStep = 8;
+  constexpr int kFourOpacities = 4;
+  const __m256i shadeWords = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(shade)));
+  int c = 0;
+  for (; c + kStep <= count; c += kStep) {
+    uint64_t eight;
+    std::memcpy(&eight, opacity + c, sizeof eight);
+    if (eight == 0) continue;  // the blend leaves these pixels as they are
+    const __m128i opacities = _mm_cvtsi64_si128(static_cast<long long>(eight));
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + c));
+    const __m256i low = BlendFour(_mm256_castsi256_si128(bytes), opacities, shadeWords);
+    const __m256i high = BlendFour(_mm256_extracti128_si256(bytes, 1), _mm_srli_si128(opacities, kFourOpacities),
+                                   shadeWords);
+    // packus works within each 128-bit half: put the pixels back in order.
+    const __m256i packed = _mm256_packus_epi16(low, high);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + c),
+                        _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+  }
+  return c;
+}
+#endif
+
+}  // namespace
+
+void BlurRow(const uint8_t* Above, const uint8_t* At, const uint8_t* Below, uint8_t* Out, int Count,
+             TVectorPath Path) {
+  int x = 1;
+#if defined(__x86_64__)
+  if (Path == TVectorPath::Avx2) x = BlurRowAvx2(Above, At, Below, Out, Count);
+#endif
+  BlurRowPortable(Above, At, Below, Out, x, Count);
+}
+
+void BlendTowardShade(QRgb* Pixels, const uint8_t* Opacity, int Count, QRgb Shade, TVectorPath Path) {
+  int c = 0;
+#if defined(__x86_64__)
+  if (Path == TVectorPath::Avx2) c = BlendAvx2(Pixels, Opacity, Count, Shade);
+#endif
+  BlendPortable(Pixels, Opacity, c, Count, Shade);
+}
