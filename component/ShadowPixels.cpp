@@ -13,6 +13,11 @@ constexpr int kBlurCells = 9;
 constexpr int kColourBytes = 3;  // blue, green, red; the fourth byte is alpha
 constexpr int kPixelBytes = 4;
 
+void MarkDifferingPortable(const QRgb* pixels, int from, int to, QRgb key, QRgb bits, uint8_t alpha,
+                           uint8_t* cells) {
+  for (int i = from; i < to; ++i) cells[i] = ((pixels[i] ^ key) & bits) != 0 ? alpha : 0;
+}
+
 void BlurRowPortable(const uint8_t* above, const uint8_t* at, const uint8_t* below, uint8_t* out, int from,
                      int to) {
   for (int x = from; x <= to; ++x) {
@@ -55,6 +60,24 @@ void BlendPortable(QRgb* pixels, const uint8_t* opacity, int from, int to, QRgb 
 }
 
 #if defined(__x86_64__)
+// Eight pixels at a time; returns how many it read.
+__attribute__((target("avx2"))) int MarkDifferingAvx2(const QRgb* pixels, int count, QRgb key, QRgb bits,
+                                                      uint8_t alpha, uint8_t* cells) {
+  constexpr int kStep = 8;
+  const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
+  const __m256i tested = _mm256_set1_epi32(static_cast<int>(bits));
+  const __m128i alphas = _mm_set1_epi8(static_cast<char>(alpha));
+  int i = 0;
+  for (; i + kStep <= count; i += kStep) {
+    const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
+    const __m256i same = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_xor_si256(eight, keys), tested),
+                                            _mm256_setzero_si256());
+    const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(same), _mm256_extracti128_si256(same, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(cells + i), _mm_andnot_si128(_mm_packs_epi16(words, words), alphas));
+  }
+  return i;
+}
+
 // Sixteen cells of a row widened to 16 bits.
 __attribute__((target("avx2"))) inline __m256i SixteenCells(const uint8_t* row) {
   return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
@@ -122,6 +145,15 @@ __attribute__((target("avx2"))) int BlendAvx2(QRgb* pixels, const uint8_t* opaci
 #endif
 
 }  // namespace
+
+void MarkDiffering(const QRgb* Pixels, int Count, QRgb Key, QRgb Bits, uint8_t Alpha, uint8_t* Cells,
+                   TVectorPath Path) {
+  int i = 0;
+#if defined(__x86_64__)
+  if (Path == TVectorPath::Avx2) i = MarkDifferingAvx2(Pixels, Count, Key, Bits, Alpha, Cells);
+#endif
+  MarkDifferingPortable(Pixels, i, Count, Key, Bits, Alpha, Cells);
+}
 
 void BlurRow(const uint8_t* Above, const uint8_t* At, const uint8_t* Below, uint8_t* Out, int Count,
              TVectorPath Path) {

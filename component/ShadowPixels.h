@@ -1,6 +1,6 @@
 #pragma once
-// The drop shadow's arithmetic on rows: the 3 x 3 box blur of the silhouette
-// and the blend of canvas pixels toward the shadow colour. Each runs plainly
+// The drop shadow's arithmetic on rows: reading the silhouette from a
+// picture's pixels, the 3 x 3 box blur of the silhouette and the blend of canvas pixels toward the shadow colour. Each runs plainly
 // or, where the machine has AVX2, on vectors; both give the same bytes.
 
 #include <QRgb>
@@ -8,6 +8,11 @@
 #include <cstdint>
 
 #include "vcl/VectorPath.h"
+
+// Cells[i] := Alpha where Pixels[i] differs from Key in the bits of Bits, 0
+// where it does not; Count pixels.
+void MarkDiffering(const QRgb* Pixels, int Count, QRgb Key, QRgb Bits, uint8_t Alpha, uint8_t* Cells,
+                   TVectorPath Path = FastestVectorPath());
 
 // Out[x] := the sum of the nine cells Above, At and Below [x - 1 .. x + 1],
 // div 9, for x = 1 .. Count; the rows hold Count + 2 cells each.

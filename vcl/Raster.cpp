@@ -143,7 +143,26 @@ __attribute__((target("avx2"))) int BlendOctetsAvx2(QRgb* target, const QRgb* so
   }
   return i + BlendQuads<OpaqueTarget>(target + i, source + i, count - i);
 }
+
+// Sets the alpha byte of eight pixels at a time; returns how many it set.
+__attribute__((target("avx2"))) int MakeOpaqueAvx2(QRgb* pixels, int count) {
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    auto* eight = reinterpret_cast<__m256i*>(pixels + i);
+    _mm256_storeu_si256(eight, _mm256_or_si256(_mm256_loadu_si256(eight), opaque));
+  }
+  return i;
+}
 #endif
+
+void MakeOpaque(QRgb* pixels, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (FastestVectorPath() == TVectorPath::Avx2) i = MakeOpaqueAvx2(pixels, count);
+#endif
+  for (; i < count; ++i) pixels[i] |= kOpaque;
+}
 
 // Blends the leading pixels of a row of 32-bit pixels in the path's vectors;
 // returns how many it blended.
@@ -213,9 +232,6 @@ void CopyFrom(QImage& target, int x, int y, const QImage& source, const Area& ar
 
 template <QImage::Format F>
 void ChangeRowsOf(QImage& image, const Area& area, const RowChange& change) {
-  const auto opaque = [](QRgb* pixels, int count) {
-    for (int i = 0; i < count; ++i) pixels[i] |= kOpaque;
-  };
   std::vector<QRgb> converted;
   if constexpr (F == QImage::Format_BGR888) converted.resize(static_cast<size_t>(area.Width()));
   uchar* row = image.scanLine(area.top) + static_cast<size_t>(area.left) * BytesPerPixel<F>();
@@ -226,9 +242,8 @@ void ChangeRowsOf(QImage& image, const Area& area, const RowChange& change) {
       for (int i = 0; i < area.Width(); ++i) Store<F>(row, i, converted[static_cast<size_t>(i)]);
     } else {
       auto* pixels = reinterpret_cast<QRgb*>(row);
-      opaque(pixels, area.Width());
       change(y, pixels);
-      opaque(pixels, area.Width());
+      MakeOpaque(pixels, area.Width());
     }
   }
 }

@@ -54,9 +54,10 @@ void Copy(QImage& target, int x, int y, const QImage& source, const Area& source
           QRgb key = 0, TVectorPath path = FastestVectorPath());
 
 // Hands each row y of area, inside a paintable image, to change as its
-// pixels in 32 bits with alpha 255, and stores what change leaves there,
-// opaque: the pixels that copying area to an opaque 32-bit picture, changing
-// it there and copying it back would give, without the copies.
+// pixels in 32 bits, blue, green, red and a fourth byte that means nothing to
+// change, and stores what change leaves there, opaque: the pixels that
+// copying area to an opaque 32-bit picture, changing its colours there and
+// copying it back would give, without the copies.
 using RowChange = std::function<void(int y, QRgb* pixels)>;
 void ChangeRows(QImage& image, const Area& area, const RowChange& change);
 
