@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kBlurCells = 9;
 constexpr int kColourBytes = 3;  // blue, green, red; the fourth byte is alpha
-constexpr int kPixelBytes = 4;
 
 void MarkDifferingPortable(const QRgb* pixels, int from, int to, QRgb key, QRgb bits, uint8_t alpha,
                            uint8_t* cells) {
@@ -36,46 +35,63 @@ uint8_t BlendByte(uint8_t p, uint8_t s, uint8_t a) {
   return static_cast<uint8_t>(s >= p ? p + step : p - step);
 }
 
+// The colour bytes of pixel blended toward those of shade; its alpha stays.
+// Worked in a register: bytes stored one by one and read back as a whole
+// pixel would wait for the stores.
+QRgb BlendPixel(QRgb pixel, QRgb shade, uint8_t a) {
+  constexpr QRgb kAlphaByte = 0xFF000000u;
+  constexpr int kByteBits = 8;
+  QRgb blended = pixel & kAlphaByte;
+  for (int k = 0; k < kColourBytes; ++k) {
+    const int shift = k * kByteBits;
+    const auto byteOf = [shift](QRgb p) { return static_cast<uint8_t>(p >> shift); };
+    blended |= QRgb{BlendByte(byteOf(pixel), byteOf(shade), a)} << shift;
+  }
+  return blended;
+}
+
 // A menu's background is mostly one flat colour, so a pixel that repeats the
 // last one blended, with the same opacity, takes the same result without
 // being blended again.
 void BlendPortable(QRgb* pixels, const uint8_t* opacity, int from, int to, QRgb shade) {
-  uint8_t shadeBytes[kPixelBytes];
-  std::memcpy(shadeBytes, &shade, sizeof shadeBytes);
   uint8_t lastOpacity = 0;
   QRgb lastPixel = 0, lastBlended = 0;
   for (int c = from; c < to; ++c) {
     const uint8_t a = opacity[c];
     if (a == 0) continue;  // the blend leaves the pixel as it is
     if (a != lastOpacity || pixels[c] != lastPixel) {
-      uint8_t bytes[kPixelBytes];
-      std::memcpy(bytes, &pixels[c], sizeof bytes);
-      for (int k = 0; k < kColourBytes; ++k) bytes[k] = BlendByte(bytes[k], shadeBytes[k], a);
       lastOpacity = a;
       lastPixel = pixels[c];
-      std::memcpy(&lastBlended, bytes, sizeof lastBlended);
+      lastBlended = BlendPixel(pixels[c], shade, a);
     }
     pixels[c] = lastBlended;
   }
 }
 
 #if defined(__x86_64__)
-// Eight pixels at a time; returns how many it read.
+// Cells i .. i + 7: alpha where the pixel differs from key in the tested bits.
+__attribute__((target("avx2"))) inline void MarkEight(const QRgb* pixels, __m256i keys, __m256i tested,
+                                                      __m128i alphas, uint8_t* cells, int i) {
+  const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
+  const __m256i same =
+      _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_xor_si256(eight, keys), tested), _mm256_setzero_si256());
+  const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(same), _mm256_extracti128_si256(same, 1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(cells + i), _mm_andnot_si128(_mm_packs_epi16(words, words), alphas));
+}
+
+// Eight pixels at a time, the last step overlapping the one before when the
+// row is not a whole number of steps (the pixels read are not the cells
+// written); returns how many it read: none of a row shorter than one step.
 __attribute__((target("avx2"))) int MarkDifferingAvx2(const QRgb* pixels, int count, QRgb key, QRgb bits,
                                                       uint8_t alpha, uint8_t* cells) {
   constexpr int kStep = 8;
+  if (count < kStep) return 0;
   const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
   const __m256i tested = _mm256_set1_epi32(static_cast<int>(bits));
   const __m128i alphas = _mm_set1_epi8(static_cast<char>(alpha));
-  int i = 0;
-  for (; i + kStep <= count; i += kStep) {
-    const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
-    const __m256i same = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_xor_si256(eight, keys), tested),
-                                            _mm256_setzero_si256());
-    const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(same), _mm256_extracti128_si256(same, 1));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(cells + i), _mm_andnot_si128(_mm_packs_epi16(words, words), alphas));
-  }
-  return i;
+  for (int i = 0; i + kStep <= count; i += kStep) MarkEight(pixels, keys, tested, alphas, cells, i);
+  MarkEight(pixels, keys, tested, alphas, cells, count - kStep);
+  return count;
 }
 
 // Sixteen cells of a row widened to 16 bits.
@@ -83,24 +99,31 @@ __attribute__((target("avx2"))) inline __m256i SixteenCells(const uint8_t* row) 
   return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
 }
 
-// Sixteen cells at a time while the reads, one beyond the last cell, stay in
-// the row; returns the first cell left to the caller. (n * 7282) >> 16 is n
-// div 9 for every sum of nine bytes (n <= 2295).
+// Cells x .. x + 15 of the blurred row. (n * 7282) >> 16 is n div 9 for
+// every sum of nine bytes (n <= 2295).
+__attribute__((target("avx2"))) inline void BlurSixteen(const uint8_t* above, const uint8_t* at,
+                                                        const uint8_t* below, uint8_t* out, int x) {
+  constexpr short kNinth = 7282;
+  __m256i sum = _mm256_setzero_si256();
+  for (const uint8_t* row : {above, at, below})
+    sum = _mm256_add_epi16(sum, _mm256_add_epi16(_mm256_add_epi16(SixteenCells(row + x - 1), SixteenCells(row + x)),
+                                                 SixteenCells(row + x + 1)));
+  const __m256i ninth = _mm256_mulhi_epu16(sum, _mm256_set1_epi16(kNinth));
+  const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(ninth), _mm256_extracti128_si256(ninth, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
+}
+
+// Sixteen cells at a time, the reads reaching one cell beyond the last, into
+// the ring; a row that is not a whole number of steps ends with a step that
+// overlaps the one before (the rows read are not the row written). Returns the
+// first cell left to the caller: all of a row shorter than one step.
 __attribute__((target("avx2"))) int BlurRowAvx2(const uint8_t* above, const uint8_t* at, const uint8_t* below,
                                                 uint8_t* out, int count) {
-  constexpr short kNinth = 7282;
   constexpr int kStep = 16;
-  int x = 1;
-  for (; x + kStep - 1 <= count; x += kStep) {
-    __m256i sum = _mm256_setzero_si256();
-    for (const uint8_t* row : {above, at, below})
-      sum = _mm256_add_epi16(sum, _mm256_add_epi16(_mm256_add_epi16(SixteenCells(row + x - 1), SixteenCells(row + x)),
-                                                   SixteenCells(row + x + 1)));
-    const __m256i ninth = _mm256_mulhi_epu16(sum, _mm256_set1_epi16(kNinth));
-    const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(ninth), _mm256_extracti128_si256(ninth, 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
-  }
-  return x;
+  if (count < kStep) return 1;
+  for (int x = 1; x + kStep - 1 <= count; x += kStep) BlurSixteen(above, at, below, out, x);
+  BlurSixteen(above, at, below, out, count - kStep + 1);
+  return count + 1;
 }
 
 // Four pixels blended toward the shade (its bytes widened to 16 bits, four
