@@ -4,90 +4,20 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 #include "component/KelvMenu3.h"
+#include "component/ShadowPixels.h"
 #include "component/ShadowSilhouette.h"
 
 namespace {
 
 constexpr int kRing = kShadowRing;
-constexpr int kBlurCells = 9;
-// The capture is a new bitmap, 32-bit device pixels stored blue, green, red
-// and one unused byte. It is blended in that form: the three colour bytes are
-// exactly those a 24-bit conversion would keep, so the conversion would only
-// cost time.
-constexpr int kBytesPerPixel = 4;
 
-TOwned<TBitmap> NewDeviceBitmap(int W, int H) {
-  TOwned<TBitmap> bitmap(new TBitmap());
-  bitmap->SetPixelFormat(pfDevice);
-  bitmap->SetSize(W, H);
-  return bitmap;
-}
-
-// Each image cell becomes the mean of its 3 x 3 neighbourhood of the unblurred
-// mask. The nine-cell sum is formed from sums of three cells down each column,
-// which gives the same integers with a third of the reads.
+// Each image cell becomes the mean of its 3 x 3 neighbourhood of the unblurred mask.
 TMaskGrid Blurred(const TMaskGrid& mask, int W, int H) {
   TMaskGrid blurred(W, H);
-  const size_t columns = static_cast<size_t>(W) + 2 * kRing;
-  std::vector<uint16_t> threes(columns);
-  for (int y = kRing; y <= H; ++y) {
-    const uint8_t* above = mask.Row(y - 1);
-    const uint8_t* at = mask.Row(y);
-    const uint8_t* below = mask.Row(y + 1);
-    for (size_t x = 0; x < columns; ++x) threes[x] = static_cast<uint16_t>(above[x] + at[x] + below[x]);
-    uint8_t* out = blurred.Row(y);
-    for (int x = kRing; x <= W; ++x)
-      out[x] = static_cast<uint8_t>(static_cast<unsigned>(threes[x - 1] + threes[x] + threes[x + 1]) / kBlurCells);
-  }
+  for (int y = kRing; y <= H; ++y) BlurRow(mask.Row(y - 1), mask.Row(y), mask.Row(y + 1), blurred.Row(y), W);
   return blurred;
-}
-
-// p + ((s - p) * a) div 255 with the quotient truncated toward zero: the
-// distance from p to s, scaled down, taken toward s. Always between p and s,
-// and p itself when a is 0.
-uint8_t Blend(uint8_t p, uint8_t s, uint8_t a) {
-  // n div 255 for 0 <= n <= 255 * 255, without a division.
-  const auto divideBy255 = [](uint32_t n) { return (n + 1 + (n >> 8)) >> 8; };
-  const uint32_t step = divideBy255(static_cast<uint32_t>(std::max(p, s) - std::min(p, s)) * a);
-  return static_cast<uint8_t>(s >= p ? p + step : p - step);
-}
-
-// Blends the pixels of row toward Shade, each by its cell's opacity; the
-// unused fourth byte of a pixel keeps its value. A menu's background is mostly
-// one flat colour, so a pixel that repeats the last one blended, with the same
-// opacity, takes the same result without being blended again.
-void BlendRow(uint8_t* row, const uint8_t* cells, int W, const uint8_t (&Shade)[kBytesPerPixel]) {
-  uint8_t lastOpacity = 0;
-  uint32_t lastPixel = 0, lastBlended = 0;
-  for (int c = 0; c < W; ++c) {
-    const uint8_t a = cells[c];
-    if (a == 0) continue;  // the blend leaves the pixel as it is
-    uint8_t* at = row + c * kBytesPerPixel;
-    uint32_t pixel;
-    std::memcpy(&pixel, at, sizeof pixel);
-    if (a != lastOpacity || pixel != lastPixel) {
-      uint8_t bytes[kBytesPerPixel];
-      std::memcpy(bytes, at, sizeof bytes);
-      for (int k = 0; k < kBytesPerPixel - 1; ++k) bytes[k] = Blend(bytes[k], Shade[k], a);
-      lastOpacity = a;
-      lastPixel = pixel;
-      std::memcpy(&lastBlended, bytes, sizeof lastBlended);
-    }
-    std::memcpy(at, &lastBlended, sizeof lastBlended);
-  }
-}
-
-// Capture pixel (c, r) takes its opacity from cell (c + Origin.X, r + Origin.Y).
-void BlendToward(TBitmap& capture, const TMaskGrid& opacity, TPoint Origin, TColor shadow) {
-  const uint8_t shade[kBytesPerPixel] = {static_cast<uint8_t>((shadow >> 16) & 0xFF),
-                                         static_cast<uint8_t>((shadow >> 8) & 0xFF),
-                                         static_cast<uint8_t>(shadow & 0xFF), 0};
-  for (int r = 0; r < capture.Height(); ++r)
-    BlendRow(capture.ScanLine(r), opacity.Row(r + Origin.Y) + Origin.X, capture.Width(), shade);
 }
 
 // The cells of the shadow's rectangle (W + 2 by H + 2 cells, cell (0, 0) at
@@ -141,13 +71,14 @@ void TKelvMenu::DrawImageShadow(TCanvas* ACanvas, int X, int Y, TGraphic* AGraph
   const TMaskGrid opacity = Blurred(Silhouette({AGraphic, AImageList, AImageIndex, part}, shadow_alpha_),
                                     part.Right - part.Left, part.Bottom - part.Top);
 
-  const int captureLeft = static_cast<int>(left + cells.Left);
-  const int captureTop = static_cast<int>(top + cells.Top);
-  const int captureW = cells.Right - cells.Left;
-  const int captureH = cells.Bottom - cells.Top;
-  TOwned<TBitmap> capture = NewDeviceBitmap(captureW, captureH);
-  capture->Canvas()->CopyRect(capture->Canvas()->ClipRect(), ACanvas,
-                              Bounds(captureLeft, captureTop, captureW, captureH));
-  BlendToward(*capture, opacity, {cells.Left - part.Left, cells.Top - part.Top}, ColorToRGB(shadow_color_));
-  ACanvas->Draw(captureLeft, captureTop, capture.get());
+  // The canvas pixels are blended where they lie, as if they were captured
+  // into a bitmap, blended there and drawn back.
+  const TColor shadow = ColorToRGB(shadow_color_);
+  const QRgb shade = qRgb(shadow & 0xFF, (shadow >> 8) & 0xFF, (shadow >> 16) & 0xFF);
+  const TPoint canvasOfCell0{static_cast<int>(left + part.Left), static_cast<int>(top + part.Top)};
+  const TRect onCanvas = Bounds(static_cast<int>(left + cells.Left), static_cast<int>(top + cells.Top),
+                                cells.Right - cells.Left, cells.Bottom - cells.Top);
+  ACanvas->ChangePixels(onCanvas, [&](int Left, int Row, QRgb* Pixels, int Count) {
+    BlendTowardShade(Pixels, opacity.Row(Row - canvasOfCell0.Y) + (Left - canvasOfCell0.X), Count, shade);
+  });
 }

@@ -3,6 +3,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "component/ShadowPixels.h"
 #include "vcl/ImgList.h"
 
 namespace {
@@ -35,20 +36,32 @@ TOwned<TBitmap> Probe(const TShadowImage& Image, TColor Background) {
 
 bool IsPixel(const uint8_t* bgr, uint8_t B, uint8_t G, uint8_t R) { return bgr[0] == B && bgr[1] == G && bgr[2] == R; }
 
+// The mask of Part: FillRow(j, cells) writes the cells of row j of Part, one
+// per column, counted from Part's top-left corner.
+template <class FillRow>
+TMaskGrid MaskOfRows(const TShadowImage& Image, FillRow fillRow) {
+  TMaskGrid mask(PartWidth(Image), PartHeight(Image));
+  for (int j = 0; j < PartHeight(Image); ++j) fillRow(j, mask.Row(j + kShadowRing) + kShadowRing);
+  return mask;
+}
+
 // Alpha in the cell of every pixel of Part that is image: ImageRow(j) gives
-// the test of row j of Part, which IsImage(i) of its column i answers;
-// columns and rows are counted from Part's top-left corner.
+// the test of row j of Part, which IsImage(i) of its column i answers.
 template <class ImageRow>
 TMaskGrid MaskOf(const TShadowImage& Image, uint8_t Alpha, ImageRow imageRow) {
-  const int W = PartWidth(Image);
-  const int H = PartHeight(Image);
-  TMaskGrid mask(W, H);
-  for (int j = 0; j < H; ++j) {
+  return MaskOfRows(Image, [&](int j, uint8_t* cells) {
     const auto isImage = imageRow(j);
-    for (int i = 0; i < W; ++i)
-      if (isImage(i)) mask.At(i + kShadowRing, j + kShadowRing) = Alpha;
-  }
-  return mask;
+    // Every cell is written, without a branch: an image's edge would mispredict one.
+    for (int i = 0; i < PartWidth(Image); ++i) cells[i] = static_cast<uint8_t>(-static_cast<int>(isImage(i)) & Alpha);
+  });
+}
+
+// Alpha in the cell of every 32-bit pixel of Part that differs from Key in
+// the bits of Bits; Row(j) gives the first pixel of row j of Part.
+template <class Row>
+TMaskGrid MaskOfDiffering(const TShadowImage& Image, uint8_t Alpha, QRgb Key, QRgb Bits, Row row) {
+  return MaskOfRows(Image,
+                    [&](int j, uint8_t* cells) { MarkDiffering(row(j), PartWidth(Image), Key, Bits, Alpha, cells); });
 }
 
 // A list picture drawn as an image in dsTransparent is blended over the canvas
@@ -63,9 +76,9 @@ std::optional<TMaskGrid> ListSilhouette(const TShadowImage& Image, uint8_t Alpha
   const QImage& picture = Image.List->Picture(Image.Index);
   if (picture.format() != QImage::Format_ARGB32) return std::nullopt;
   const TRect& part = Image.Part;
-  return MaskOf(Image, Alpha, [&](int j) {
-    const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(part.Top + j)) + part.Left;
-    return [row](int i) { return qAlpha(row[i]) != 0; };
+  constexpr QRgb kAlphaBits = 0xFF000000u;
+  return MaskOfDiffering(Image, Alpha, 0, kAlphaBits, [&](int j) {
+    return reinterpret_cast<const QRgb*>(picture.constScanLine(part.Top + j)) + part.Left;
   });
 }
 
@@ -94,9 +107,8 @@ std::optional<TMaskGrid> BitmapSilhouette(const TBitmap& Bitmap, const TShadowIm
                     .convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32)
               : image;
   const TPoint origin = palette ? TPoint{0, 0} : TPoint{part.Left, part.Top};
-  return MaskOf(Image, Alpha, [&](int j) {
-    const QRgb* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(origin.Y + j)) + origin.X;
-    return [row, keyPixel](int i) { return ((row[i] ^ keyPixel) & RGB_MASK) != 0; };
+  return MaskOfDiffering(Image, Alpha, keyPixel, RGB_MASK, [&](int j) {
+    return reinterpret_cast<const QRgb*>(pixels.constScanLine(origin.Y + j)) + origin.X;
   });
 }
 

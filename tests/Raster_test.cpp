@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
 constexpr int kLevels = 256;
 constexpr int kPairs = kLevels * kLevels;
-// Not a multiple of four: every row ends with pixels blended one by one.
-constexpr int kRowPixels = 251;
+// 31 x 8 + 4 + 1: every row ends with pixels that the eight-pixel steps leave
+// to a four-pixel step and to the pixel-by-pixel blend.
+constexpr int kRowPixels = 253;
 constexpr int kRows = (kPairs + kRowPixels - 1) / kRowPixels;
 
 // Three different orders of the same 256 values, one per colour channel, so
@@ -45,16 +47,17 @@ struct TTargetCase {
   bool keepsAlpha;  // an opaque target stays opaque whatever its bytes said
 };
 
-class BlendTest : public testing::TestWithParam<TTargetCase> {};
+// Each target on every vector path this machine runs: each path must give the same bytes.
+class BlendTest : public testing::TestWithParam<std::tuple<TTargetCase, TVectorPath>> {};
 
 // Every source channel value over every target channel value at every alpha.
 TEST_P(BlendTest, EverySourceOverEveryTargetAtEveryAlphaRoundsToNearest) {
-  const TTargetCase& target = GetParam();
+  const auto& [target, path] = GetParam();
   const QImage targets = Pairs(target.format, 0, false);
   for (int alpha = 0; alpha < kLevels; ++alpha) {
     QImage painted = targets;
     raster::Copy(painted, 0, 0, Pairs(QImage::Format_ARGB32, alpha, true), {0, 0, kRowPixels, kRows},
-                 raster::CopyMode::Alpha);
+                 raster::CopyMode::Alpha, 0, path);
     int wrong = 0;
     std::string first;
     for (int pair = 0; pair < kPairs; ++pair) {
@@ -73,8 +76,12 @@ TEST_P(BlendTest, EverySourceOverEveryTargetAtEveryAlphaRoundsToNearest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, BlendTest,
-                         testing::Values(TTargetCase{"Opaque", QImage::Format_RGB32, false},
-                                         TTargetCase{"WithAlpha", QImage::Format_ARGB32, true}),
-                         [](const testing::TestParamInfo<TTargetCase>& info) { return std::string(info.param.name); });
+                         testing::Combine(testing::Values(TTargetCase{"Opaque", QImage::Format_RGB32, false},
+                                                          TTargetCase{"WithAlpha", QImage::Format_ARGB32, true}),
+                                          testing::ValuesIn(RunnableVectorPaths())),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "On" +
+                                  VectorPathName(std::get<1>(info.param));
+                         });
 
 }  // namespace

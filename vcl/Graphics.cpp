@@ -1014,6 +1014,25 @@ void TCanvas::DrawImage(int X, int Y, const QImage& Picture) {
   if (!Picture.isNull()) CopyClipped(X, Y, Picture, raster::CopyMode::Alpha);
 }
 
+void TCanvas::ChangePixels(const TRect& Rect, const TPixelChange& Change) {
+  const QImage& pixels = bitmap_.Image();
+  const raster::Area area = raster::Clip(pixels, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+  if (area.Empty()) return;
+  const int count = area.Width();
+  if (!raster::IsPaintable(pixels.format())) {
+    // Read as CopyRect reads a bitmap in a palette format, before drawing converts it.
+    QImage copy(count, area.Height(), QImage::Format_RGB32);
+    const raster::Area all{0, 0, count, area.Height()};
+    raster::Copy(copy, 0, 0, pixels, area, raster::CopyMode::Opaque);
+    raster::ChangeRows(copy, all, [&](int y, QRgb* row) { Change(area.left, area.top + y, row, count); });
+    CopyArea(area.left, area.top, copy, all, raster::CopyMode::Opaque);
+    return;
+  }
+  QImage& surface = Surface();
+  raster::ChangeRows(surface, area, [&](int y, QRgb* row) { Change(area.left, y, row, count); });
+  if (device_) device_->MarkArea(surface, area);
+}
+
 TRect TCanvas::ClipRect() const { return Rect(0, 0, bitmap_.Width(), bitmap_.Height()); }
 
 void TCanvas::FillRect(const TRect& Rect) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -532,6 +533,15 @@ class TCanvas : public TPersistent {
   // Blends Picture over the canvas by its alpha (copies it, for a picture
   // without alpha), unscaled, with its top-left corner at (X, Y).
   void DrawImage(int X, int Y, const QImage& Picture);
+
+  // Changes the colours of Rect, clipped to the bitmap, where they lie:
+  // Change gets each row Y, from column X on, as Count pixels in 32 bits
+  // (blue, green, red and a fourth byte that means nothing to it), and what it
+  // leaves there is stored, opaque. The same pixels as copying Rect to a new
+  // pfDevice bitmap with CopyRect, changing their colours there and drawing
+  // that bitmap back, without the bitmap and the two copies.
+  using TPixelChange = std::function<void(int X, int Y, QRgb* Pixels, int Count)>;
+  void ChangePixels(const TRect& Rect, const TPixelChange& Change);
 
   // High-density screens. The canvas paints for a screen of device pixel ratio
   // Ratio (1 at first), its bitmap's top-left corner lying at Origin of the

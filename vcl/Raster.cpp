@@ -1,10 +1,12 @@
 #include "vcl/Raster.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace raster {
@@ -70,13 +72,15 @@ inline QRgb Blend(QRgb source, QRgb target) {
 }
 
 #if defined(__SSE2__)
+constexpr int kAlphaLane = _MM_SHUFFLE(3, 3, 3, 3);
+constexpr short kWord = static_cast<short>(kMaxAlpha);  // a 16-bit lane of 255
+
 // The same rounding as Blend on the four channels of two pixels widened to
 // 16-bit lanes; every intermediate stays below 65536. A source alpha lane
 // forced to 255 turns the target's alpha toward opaque.
-inline __m128i BlendWidened(__m128i source, __m128i target) {
+__attribute__((always_inline)) inline __m128i BlendWidened(__m128i source, __m128i target) {
   const __m128i maxLane = _mm_set1_epi16(kMaxAlpha);
-  const __m128i alphaLanes = _mm_set_epi16(kMaxAlpha, 0, 0, 0, kMaxAlpha, 0, 0, 0);
-  constexpr int kAlphaLane = _MM_SHUFFLE(3, 3, 3, 3);
+  const __m128i alphaLanes = _mm_set_epi16(kWord, 0, 0, 0, kWord, 0, 0, 0);
   const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, kAlphaLane), kAlphaLane);
   __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(source, alphaLanes), alpha),
                               _mm_mullo_epi16(target, _mm_sub_epi16(maxLane, alpha)));
@@ -87,38 +91,104 @@ inline __m128i BlendWidened(__m128i source, __m128i target) {
 
 // Blends four source pixels over four target pixels at a time; returns how
 // many pixels it blended, the rest (fewer than four) are left to the caller.
-template <QImage::Format T>
-int BlendQuads(QRgb* target, const QRgb* source, int count) {
+// Inlined into the AVX2 loop it is VEX-encoded like the rest of that loop.
+template <bool OpaqueTarget>
+__attribute__((always_inline)) inline int BlendQuads(QRgb* target, const QRgb* source, int count) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
   int i = 0;
   for (; i + 4 <= count; i += 4) {
     const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
     __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
-    if constexpr (T == QImage::Format_RGB32) to = _mm_or_si128(to, opaque);
+    if constexpr (OpaqueTarget) to = _mm_or_si128(to, opaque);
     const __m128i low = BlendWidened(_mm_unpacklo_epi8(from, zero), _mm_unpacklo_epi8(to, zero));
     const __m128i high = BlendWidened(_mm_unpackhi_epi8(from, zero), _mm_unpackhi_epi8(to, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(low, high));
   }
   return i;
 }
+
+template <bool OpaqueTarget>
+int BlendQuadsSse2(QRgb* target, const QRgb* source, int count) {
+  return BlendQuads<OpaqueTarget>(target, source, count);
+}
+
+// BlendWidened on eight pixels. (y + 128) * 257 >> 16 equals the two shifts
+// and adds above for every y + 128 below 65536, so one high multiply rounds.
+__attribute__((target("avx2"))) inline __m256i BlendWidenedAvx2(__m256i source, __m256i target) {
+  constexpr short kRound = 257;
+  const __m256i maxLane = _mm256_set1_epi16(kMaxAlpha);
+  const __m256i alphaLanes = _mm256_set_epi16(kWord, 0, 0, 0, kWord, 0, 0, 0, kWord, 0, 0, 0, kWord, 0, 0, 0);
+  const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, kAlphaLane), kAlphaLane);
+  const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_or_si256(source, alphaLanes), alpha),
+                                       _mm256_mullo_epi16(target, _mm256_sub_epi16(maxLane, alpha)));
+  return _mm256_mulhi_epu16(_mm256_add_epi16(sum, _mm256_set1_epi16(0x80)), _mm256_set1_epi16(kRound));
+}
+
+// Eight pixels at a time, then four; returns how many pixels it blended.
+// VEX-encoded throughout, so it keeps its speed after code that leaves the
+// upper halves of the vector registers in use (Qt's own AVX2 fills do).
+template <bool OpaqueTarget>
+__attribute__((target("avx2"))) int BlendOctetsAvx2(QRgb* target, const QRgb* source, int count) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    __m256i to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i));
+    if constexpr (OpaqueTarget) to = _mm256_or_si256(to, opaque);
+    const __m256i low = BlendWidenedAvx2(_mm256_unpacklo_epi8(from, zero), _mm256_unpacklo_epi8(to, zero));
+    const __m256i high = BlendWidenedAvx2(_mm256_unpackhi_epi8(from, zero), _mm256_unpackhi_epi8(to, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_packus_epi16(low, high));
+  }
+  return i + BlendQuads<OpaqueTarget>(target + i, source + i, count - i);
+}
+
+// Sets the alpha byte of eight pixels at a time; returns how many it set.
+__attribute__((target("avx2"))) int MakeOpaqueAvx2(QRgb* pixels, int count) {
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    auto* eight = reinterpret_cast<__m256i*>(pixels + i);
+    _mm256_storeu_si256(eight, _mm256_or_si256(_mm256_loadu_si256(eight), opaque));
+  }
+  return i;
+}
 #endif
+
+void MakeOpaque(QRgb* pixels, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (FastestVectorPath() == TVectorPath::Avx2) i = MakeOpaqueAvx2(pixels, count);
+#endif
+  for (; i < count; ++i) pixels[i] |= kOpaque;
+}
+
+// Blends the leading pixels of a row of 32-bit pixels in the path's vectors;
+// returns how many it blended.
+template <bool OpaqueTarget>
+int BlendVectors(QRgb* target, const QRgb* source, int count, TVectorPath path) {
+#if defined(__SSE2__)
+  if (path == TVectorPath::Avx2) return BlendOctetsAvx2<OpaqueTarget>(target, source, count);
+  if (path == TVectorPath::Sse2) return BlendQuadsSse2<OpaqueTarget>(target, source, count);
+#endif
+  return 0;
+}
 
 // Blends a row of pixels with alpha over the target row.
 template <QImage::Format T, QImage::Format S>
-void BlendRow(uchar* target, const uchar* source, int count) {
+void BlendRow(uchar* target, const uchar* source, int count, TVectorPath path) {
   int i = 0;
-#if defined(__SSE2__)
   if constexpr (T != QImage::Format_BGR888 && S == QImage::Format_ARGB32)
-    i = BlendQuads<T>(reinterpret_cast<QRgb*>(target), reinterpret_cast<const QRgb*>(source), count);
-#endif
+    i = BlendVectors<T == QImage::Format_RGB32>(reinterpret_cast<QRgb*>(target), reinterpret_cast<const QRgb*>(source),
+                                                count, path);
   for (; i < count; ++i) Store<T>(target, i, Blend(Load<S>(source, i), Load<T>(target, i)));
 }
 
 bool SameColor(QRgb a, QRgb b) { return ((a ^ b) & RGB_MASK) == 0; }
 
 template <QImage::Format T, QImage::Format S>
-void CopyRow(uchar* target, const uchar* source, int count, CopyMode mode, QRgb key) {
+void CopyRow(uchar* target, const uchar* source, int count, CopyMode mode, QRgb key, TVectorPath path) {
   // Same layout (or opaque 32-bit into 32-bit with alpha): the bytes are the pixels.
   constexpr bool kSameBytes =
       T == S || (T == QImage::Format_ARGB32 && S == QImage::Format_RGB32);
@@ -134,25 +204,47 @@ void CopyRow(uchar* target, const uchar* source, int count, CopyMode mode, QRgb 
       Store<T>(target, i, SameColor(pixel, key) ? Load<T>(target, i) : pixel);
     }
   } else {
-    BlendRow<T, S>(target, source, count);
+    BlendRow<T, S>(target, source, count, path);
   }
 }
 
 template <QImage::Format T, QImage::Format S>
-void CopyRows(QImage& target, int x, int y, const QImage& source, const Area& area, CopyMode mode, QRgb key) {
-  for (int row = 0; row < area.Height(); ++row) {
-    uchar* to = target.scanLine(y + row) + static_cast<size_t>(x) * BytesPerPixel<T>();
-    const uchar* from = source.constScanLine(area.top + row) + static_cast<size_t>(area.left) * BytesPerPixel<S>();
-    CopyRow<T, S>(to, from, area.Width(), mode, key);
-  }
+void CopyRows(QImage& target, int x, int y, const QImage& source, const Area& area, CopyMode mode, QRgb key,
+              TVectorPath path) {
+  // The rows are found once: every scanLine call would ask whether the image must detach.
+  uchar* to = target.scanLine(y) + static_cast<size_t>(x) * BytesPerPixel<T>();
+  const uchar* from = source.constScanLine(area.top) + static_cast<size_t>(area.left) * BytesPerPixel<S>();
+  const auto toStride = static_cast<ptrdiff_t>(target.bytesPerLine());
+  const auto fromStride = static_cast<ptrdiff_t>(source.bytesPerLine());
+  for (int row = 0; row < area.Height(); ++row, to += toStride, from += fromStride)
+    CopyRow<T, S>(to, from, area.Width(), mode, key, path);
 }
 
 template <QImage::Format T>
-void CopyFrom(QImage& target, int x, int y, const QImage& source, const Area& area, CopyMode mode, QRgb key) {
+void CopyFrom(QImage& target, int x, int y, const QImage& source, const Area& area, CopyMode mode, QRgb key,
+              TVectorPath path) {
   switch (source.format()) {
-    case QImage::Format_RGB32: return CopyRows<T, QImage::Format_RGB32>(target, x, y, source, area, mode, key);
-    case QImage::Format_ARGB32: return CopyRows<T, QImage::Format_ARGB32>(target, x, y, source, area, mode, key);
-    default: return CopyRows<T, QImage::Format_BGR888>(target, x, y, source, area, mode, key);
+    case QImage::Format_RGB32: return CopyRows<T, QImage::Format_RGB32>(target, x, y, source, area, mode, key, path);
+    case QImage::Format_ARGB32: return CopyRows<T, QImage::Format_ARGB32>(target, x, y, source, area, mode, key, path);
+    default: return CopyRows<T, QImage::Format_BGR888>(target, x, y, source, area, mode, key, path);
+  }
+}
+
+template <QImage::Format F>
+void ChangeRowsOf(QImage& image, const Area& area, const RowChange& change) {
+  std::vector<QRgb> converted;
+  if constexpr (F == QImage::Format_BGR888) converted.resize(static_cast<size_t>(area.Width()));
+  uchar* row = image.scanLine(area.top) + static_cast<size_t>(area.left) * BytesPerPixel<F>();
+  for (int y = area.top; y < area.bottom; ++y, row += image.bytesPerLine()) {
+    if constexpr (F == QImage::Format_BGR888) {
+      for (int i = 0; i < area.Width(); ++i) converted[static_cast<size_t>(i)] = Load<F>(row, i);
+      change(y, converted.data());
+      for (int i = 0; i < area.Width(); ++i) Store<F>(row, i, converted[static_cast<size_t>(i)]);
+    } else {
+      auto* pixels = reinterpret_cast<QRgb*>(row);
+      change(y, pixels);
+      MakeOpaque(pixels, area.Width());
+    }
   }
 }
 
@@ -216,7 +308,8 @@ void Fill(QImage& image, const Area& area, QRgb color) {
   for (int y = area.top + 1; y < area.bottom; ++y) std::memcpy(image.scanLine(y) + offset, first, bytes);
 }
 
-void Copy(QImage& target, int x, int y, const QImage& source, const Area& sourceArea, CopyMode mode, QRgb key) {
+void Copy(QImage& target, int x, int y, const QImage& source, const Area& sourceArea, CopyMode mode, QRgb key,
+          TVectorPath path) {
   if (sourceArea.Empty()) return;
   Area area = sourceArea;
   QImage own;  // what is read when source itself cannot be
@@ -229,9 +322,18 @@ void Copy(QImage& target, int x, int y, const QImage& source, const Area& source
   }
   const QImage& from = own.isNull() ? source : own;
   switch (target.format()) {
-    case QImage::Format_RGB32: return CopyFrom<QImage::Format_RGB32>(target, x, y, from, area, mode, key);
-    case QImage::Format_ARGB32: return CopyFrom<QImage::Format_ARGB32>(target, x, y, from, area, mode, key);
-    default: return CopyFrom<QImage::Format_BGR888>(target, x, y, from, area, mode, key);
+    case QImage::Format_RGB32: return CopyFrom<QImage::Format_RGB32>(target, x, y, from, area, mode, key, path);
+    case QImage::Format_ARGB32: return CopyFrom<QImage::Format_ARGB32>(target, x, y, from, area, mode, key, path);
+    default: return CopyFrom<QImage::Format_BGR888>(target, x, y, from, area, mode, key, path);
+  }
+}
+
+void ChangeRows(QImage& image, const Area& area, const RowChange& change) {
+  if (area.Empty()) return;
+  switch (image.format()) {
+    case QImage::Format_RGB32: return ChangeRowsOf<QImage::Format_RGB32>(image, area, change);
+    case QImage::Format_ARGB32: return ChangeRowsOf<QImage::Format_ARGB32>(image, area, change);
+    default: return ChangeRowsOf<QImage::Format_BGR888>(image, area, change);
   }
 }
 

@@ -7,8 +7,10 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 
 #include "vcl/Graphics.h"
+#include "vcl/VectorPath.h"
 
 namespace raster {
 
@@ -46,8 +48,17 @@ enum class CopyMode {
 
 // Copies the pixels of sourceArea (inside source, any format) into the
 // paintable target with their top-left corner at (x, y); the copied rectangle
-// must lie inside target. source may be target itself.
+// must lie inside target. source may be target itself. Every vector path
+// gives the same pixels; the fastest is the default.
 void Copy(QImage& target, int x, int y, const QImage& source, const Area& sourceArea, CopyMode mode,
-          QRgb key = 0);
+          QRgb key = 0, TVectorPath path = FastestVectorPath());
+
+// Hands each row y of area, inside a paintable image, to change as its
+// pixels in 32 bits, blue, green, red and a fourth byte that means nothing to
+// change, and stores what change leaves there, opaque: the pixels that
+// copying area to an opaque 32-bit picture, changing its colours there and
+// copying it back would give, without the copies.
+using RowChange = std::function<void(int y, QRgb* pixels)>;
+void ChangeRows(QImage& image, const Area& area, const RowChange& change);
 
 }  // namespace raster
