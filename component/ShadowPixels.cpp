@@ -113,16 +113,46 @@ __attribute__((target("avx2"))) inline void BlurSixteen(const uint8_t* above, co
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
 }
 
-// Sixteen cells at a time, the reads reaching one cell beyond the last, into
-// the ring; a row that is not a whole number of steps ends with a step that
-// overlaps the one before (the rows read are not the row written). Returns the
-// first cell left to the caller: all of a row shorter than one step.
+// The sums of the three cells above, at and below, for sixteen columns from x.
+__attribute__((target("avx2"))) inline __m256i ColumnSums(const uint8_t* above, const uint8_t* at,
+                                                          const uint8_t* below, int x) {
+  return _mm256_add_epi16(_mm256_add_epi16(SixteenCells(above + x), SixteenCells(at + x)), SixteenCells(below + x));
+}
+
+// Cells x .. x + 15 of the blurred row from the column sums of x - 1 .. x + 14
+// (these) and x + 15 .. x + 30 (next): the sums one and two columns on are
+// these shifted across the two vectors.
+__attribute__((target("avx2"))) inline void BlurSixteenFromSums(__m256i these, __m256i next, uint8_t* out, int x) {
+  constexpr short kNinth = 7282;
+  constexpr int kWordBytes = 2;
+  const __m256i straddle = _mm256_permute2x128_si256(these, next, 0x21);
+  const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(these, _mm256_alignr_epi8(straddle, these, kWordBytes)),
+                                       _mm256_alignr_epi8(straddle, these, 2 * kWordBytes));
+  const __m256i ninth = _mm256_mulhi_epu16(sum, _mm256_set1_epi16(kNinth));
+  const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(ninth), _mm256_extracti128_si256(ninth, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
+}
+
+// Sixteen cells at a time. While the next sixteen columns lie in the row, each
+// column's three cells are summed once and the sums reused by the cells
+// beside it; the last steps read the nine cells themselves, reaching one cell
+// beyond the last, into the ring, and a row that is not a whole number of
+// steps ends with a step that overlaps the one before (the rows read are not
+// the row written). Returns the first cell left to the caller: all of a row
+// shorter than one step.
 __attribute__((target("avx2"))) int BlurRowAvx2(const uint8_t* above, const uint8_t* at, const uint8_t* below,
                                                 uint8_t* out, int count) {
   constexpr int kStep = 16;
   if (count < kStep) return 1;
-  for (int x = 1; x + kStep - 1 <= count; x += kStep) BlurSixteen(above, at, below, out, x);
-  BlurSixteen(above, at, below, out, count - kStep + 1);
+  int x = 1;
+  __m256i these = ColumnSums(above, at, below, x - 1);
+  for (; x + 2 * kStep - 2 <= count + 1; x += kStep) {
+    const __m256i next = ColumnSums(above, at, below, x + kStep - 1);
+    BlurSixteenFromSums(these, next, out, x);
+    these = next;
+  }
+  for (; x + kStep - 1 <= count; x += kStep) BlurSixteen(above, at, below, out, x);
+  if (x <= count) BlurSixteen(above, at, below, out, count - kStep + 1);
   return count + 1;
 }
 
