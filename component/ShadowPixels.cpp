@@ -156,42 +156,48 @@ __attribute__((target("avx2"))) int BlurRowAvx2(const uint8_t* above, const uint
   return count + 1;
 }
 
-// Four pixels blended toward the shade (its bytes widened to 16 bits, four
-// times over) by the first four of opacities, as 16-bit lanes. Each byte's
-// distance to the shade, times its opacity, div 255 as (n * 0x8081) >> 23,
-// which is exact for every n below 65536, is added with the distance's sign.
-__attribute__((target("avx2"))) inline __m256i BlendFour(__m128i four, __m128i opacities, __m256i shadeWords) {
+// Four pixels, widened to 16-bit lanes, blended toward the shade (its bytes
+// widened the same way) by their opacities, spread over their colour lanes.
+// Each byte's distance to the shade, times its opacity, div 255 as
+// (n * 0x8081) >> 23, which is exact for every n below 65536, is added with
+// the distance's sign.
+__attribute__((target("avx2"))) inline __m256i BlendFour(__m256i p, __m256i a, __m256i shadeWords) {
   constexpr short kReciprocal = static_cast<short>(0x8081);
   constexpr int kShift = 7;
-  // Each pixel's opacity for its three colour bytes, none for its alpha byte.
-  const __m128i spread = _mm_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1);
-  const __m256i p = _mm256_cvtepu8_epi16(four);
-  const __m256i a = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(opacities, spread));
   const __m256i toShade = _mm256_sub_epi16(shadeWords, p);
   const __m256i scaled = _mm256_mullo_epi16(_mm256_abs_epi16(toShade), a);
   const __m256i step = _mm256_srli_epi16(_mm256_mulhi_epu16(scaled, _mm256_set1_epi16(kReciprocal)), kShift);
   return _mm256_add_epi16(p, _mm256_sign_epi16(step, toShade));
 }
 
-// Eight pixels at a time; returns how many it blended.
+// Eight pixels at a time; returns how many it blended. Widening a 128-bit
+// half's bytes with unpack takes pixels 0, 1 and 4, 5 into one vector and
+// 2, 3 and 6, 7 into the other; the opacities are spread in the same order,
+// so that packing the two puts the pixels back in place.
 __attribute__((target("avx2"))) int BlendAvx2(QRgb* pixels, const uint8_t* opacity, int count, QRgb shade) {
   constexpr int kStep = 8;
-  constexpr int kFourOpacities = 4;
+  constexpr char kNone = -1;
+  // Each pixel's opacity for its three colour lanes, none for its alpha lane.
+  const __m256i spreadLow = _mm256_setr_epi8(0, kNone, 0, kNone, 0, kNone, kNone, kNone, 1, kNone, 1, kNone, 1, kNone,
+                                             kNone, kNone, 4, kNone, 4, kNone, 4, kNone, kNone, kNone, 5, kNone, 5,
+                                             kNone, 5, kNone, kNone, kNone);
+  const __m256i spreadHigh = _mm256_setr_epi8(2, kNone, 2, kNone, 2, kNone, kNone, kNone, 3, kNone, 3, kNone, 3, kNone,
+                                              kNone, kNone, 6, kNone, 6, kNone, 6, kNone, kNone, kNone, 7, kNone, 7,
+                                              kNone, 7, kNone, kNone, kNone);
   const __m256i shadeWords = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(shade)));
+  const __m256i zero = _mm256_setzero_si256();
   int c = 0;
   for (; c + kStep <= count; c += kStep) {
     uint64_t eight;
     std::memcpy(&eight, opacity + c, sizeof eight);
     if (eight == 0) continue;  // the blend leaves these pixels as they are
-    const __m128i opacities = _mm_cvtsi64_si128(static_cast<long long>(eight));
+    const __m256i opacities = _mm256_set1_epi64x(static_cast<long long>(eight));
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + c));
-    const __m256i low = BlendFour(_mm256_castsi256_si128(bytes), opacities, shadeWords);
-    const __m256i high = BlendFour(_mm256_extracti128_si256(bytes, 1), _mm_srli_si128(opacities, kFourOpacities),
+    const __m256i low = BlendFour(_mm256_unpacklo_epi8(bytes, zero), _mm256_shuffle_epi8(opacities, spreadLow),
+                                  shadeWords);
+    const __m256i high = BlendFour(_mm256_unpackhi_epi8(bytes, zero), _mm256_shuffle_epi8(opacities, spreadHigh),
                                    shadeWords);
-    // packus works within each 128-bit half: put the pixels back in order.
-    const __m256i packed = _mm256_packus_epi16(low, high);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + c),
-                        _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + c), _mm256_packus_epi16(low, high));
   }
   return c;
 }
