@@ -615,7 +615,8 @@ bool TMenuHost::ShowsItemsOf(const TMenuPopup& Popup, const TMenuItem& Parent, b
   return true;
 }
 
-// The actions of a menu that opens again, brought up to date; Qt measures their items anew.
+// The actions of a menu that opens again, brought up to date. Every owner-drawn
+// item is measured; Qt lays the menu out again when an action changed or a size did.
 void TMenuHost::ShowItemsAgain(TMenuPopup& Popup, bool OwnerDrawn) {
   const std::vector<bool> shown = ShownItems(Popup.Item());
   const QList<QAction*> actions = Popup.actions();
@@ -643,7 +644,8 @@ void TMenuHost::AddActions(TMenuPopup& Popup, bool OwnerDrawn) {
   DiscardActions(Popup);
   TMenuItem& parent = Popup.Item();
   const std::vector<bool> shown = ShownItems(parent);
-  for (int i = 0; i < parent.Count(); ++i) AddAction(Popup, *parent.Items(i), OwnerDrawn).setVisible(shown[static_cast<size_t>(i)]);
+  for (int i = 0; i < parent.Count(); ++i)
+    AddAction(Popup, *parent.Items(i), OwnerDrawn).setVisible(shown[static_cast<size_t>(i)]);
 }
 
 // A menu drawn by Qt checks one radio item of a group at a time.
