@@ -923,6 +923,9 @@ void PaintShape(const TPaintTarget& target, const TRoundedBox& shape, std::optio
 // axis: the minor offset is the nearest whole number to i * minor / major
 // (halves round away from the start).
 int64_t MinorOffset(int64_t i, int64_t major, int64_t minor) {
+  // Lines shorter than 2^30 pixels, every line a screen shows, need no 128-bit division.
+  constexpr int64_t kShortLine = int64_t{1} << 30;
+  if (major <= kShortLine) return (2 * i * minor + major) / (2 * major);
   return static_cast<int64_t>((static_cast<__int128>(2) * i * minor + major) / (static_cast<__int128>(2) * major));
 }
 
@@ -944,6 +947,14 @@ void StrokeLine(const TPaintTarget& target, int64_t x0, int64_t y0, int64_t x1, 
   } else {
     first = std::max(first, majorStart - (majorExtent - 1));
     last = std::min(last, majorStart);
+  }
+  if (first > last) return;
+  if (minor == 0 && xMajor) {  // a line across is one span
+    if (minorStart < 0 || minorStart >= minorExtent) return;
+    const int64_t from = majorStart + majorStep * first, to = majorStart + majorStep * last;
+    target.Span(static_cast<int>(minorStart), static_cast<int>(std::min(from, to)), static_cast<int>(std::max(from, to)) + 1,
+                color);
+    return;
   }
   for (int64_t i = first; i <= last; ++i) {
     const int64_t m = majorStart + majorStep * i;

@@ -144,6 +144,18 @@ __attribute__((target("avx2"))) int BlendOctetsAvx2(QRgb* target, const QRgb* so
   return i + BlendQuads<OpaqueTarget>(target + i, source + i, count - i);
 }
 
+// Sets every pixel of height rows of count pixels, stride bytes apart, eight at a time.
+__attribute__((target("avx2"))) void FillRowsAvx2(uchar* first, ptrdiff_t stride, int count, int height,
+                                                  QRgb value) {
+  const __m256i eight = _mm256_set1_epi32(static_cast<int>(value));
+  for (int y = 0; y < height; ++y, first += stride) {
+    auto* pixels = reinterpret_cast<QRgb*>(first);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), eight);
+    for (; i < count; ++i) pixels[i] = value;
+  }
+}
+
 // Sets the alpha byte of eight pixels at a time; returns how many it set.
 __attribute__((target("avx2"))) int MakeOpaqueAvx2(QRgb* pixels, int count) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
@@ -300,12 +312,23 @@ void FillSpan(QImage& image, int y, int left, int right, QRgb color) {
 
 void Fill(QImage& image, const Area& area, QRgb color) {
   if (area.Empty()) return;
+  // The rows are found once: every scanLine call would ask whether the image must detach.
+  const auto stride = static_cast<ptrdiff_t>(image.bytesPerLine());
+  const size_t depth = static_cast<size_t>(image.depth() / 8);
+  uchar* first = image.scanLine(area.top) + static_cast<size_t>(area.left) * depth;
+  if (image.format() != QImage::Format_BGR888) {
+    const QRgb value = image.format() == QImage::Format_RGB32 ? color | kOpaque : color;
+#if defined(__SSE2__)
+    if (FastestVectorPath() == TVectorPath::Avx2) return FillRowsAvx2(first, stride, area.Width(), area.Height(), value);
+#endif
+    for (int y = 0; y < area.Height(); ++y, first += stride)
+      std::fill_n(reinterpret_cast<QRgb*>(first), area.Width(), value);
+    return;
+  }
   // The first row is painted, the others copied from it.
-  FillSpan(image, area.top, area.left, area.right, color);
-  const size_t offset = static_cast<size_t>(area.left) * static_cast<size_t>(image.depth() / 8);
-  const size_t bytes = static_cast<size_t>(area.Width()) * static_cast<size_t>(image.depth() / 8);
-  const uchar* first = image.constScanLine(area.top) + offset;
-  for (int y = area.top + 1; y < area.bottom; ++y) std::memcpy(image.scanLine(y) + offset, first, bytes);
+  FillRow<QImage::Format_BGR888>(first, 0, area.Width(), color);
+  const size_t bytes = static_cast<size_t>(area.Width()) * depth;
+  for (uchar* row = first + stride; row < first + stride * area.Height(); row += stride) std::memcpy(row, first, bytes);
 }
 
 void Copy(QImage& target, int x, int y, const QImage& source, const Area& sourceArea, CopyMode mode, QRgb key,
