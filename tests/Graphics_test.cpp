@@ -937,6 +937,35 @@ TEST_F(TextTest, TextAndOtherWritesShareThePixelsAndCopiesStayApart) {
   EXPECT_GE(ink.left(), kWidth);
 }
 
+// Texts one after another on a canvas each take the font, colour and rectangle
+// they are drawn with, as if each were the canvas's first.
+TEST_F(TextTest, EachTextTakesItsOwnFontColourAndClip) {
+  struct Step {
+    TColor color;
+    bool bold;
+    TRect rect;
+  };
+  const Step steps[] = {
+      {clRed, false, Rect(2, 2, 50, 30)},   {clBlue, false, Rect(4, 4, 50, 30)}, {clBlue, true, Rect(4, 4, 50, 30)},
+      {clBlue, true, Rect(6, 6, 14, 30)},   {clRed, false, Rect(8, 8, 50, 30)},  {clRed, false, Rect(1, 20, 9, 30)},
+  };
+  const auto drawAll = [&](bool freshPainterEachTime) {
+    TPaper paper(kWidth, kHeight);
+    Prepare(paper.Canvas());
+    for (const Step& step : steps) {
+      if (freshPainterEachTime) {  // new pixels end the canvas's painter
+        paper.bitmap.SetSize(kWidth + 1, kHeight);
+        paper.bitmap.SetSize(kWidth, kHeight);
+      }
+      paper.Canvas()->Font()->SetColor(step.color);
+      paper.Canvas()->Font()->SetStyle(step.bold ? TFontStyles{fsBold} : TFontStyles{});
+      DrawText(paper.Canvas()->Handle(), "Wg&x", step.rect, DT_LEFT);
+    }
+    return paper.bitmap.Image().copy();
+  };
+  EXPECT_EQ(drawAll(false), drawAll(true));
+}
+
 TEST_F(TextTest, LinesBreakAtCarriageReturnsAndLineFeeds) {
   const TRect rect = Rect(2, 1, kWidth, kHeight);
   const int h = LineHeight();

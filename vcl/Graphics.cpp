@@ -985,10 +985,19 @@ TCanvas::~TCanvas() = default;
 
 QImage& TCanvas::Surface() { return bitmap_.PaintableImage(); }
 
-QPainter& TCanvas::TextPainter() {
+QPainter& TCanvas::TextPainter(const QRect& Clip, QRgb Color) {
   QImage& image = Surface();
-  if (!text_painter_) text_painter_ = std::make_unique<QPainter>(&image);
-  return *text_painter_;
+  if (!text_painter_) {
+    text_painter_ = std::make_unique<QPainter>(&image);
+    text_painter_->setClipRect(Clip);
+    text_painter_->setPen(QColor::fromRgb(Color));
+    text_settings_ = {Clip, Color};
+  }
+  QPainter& painter = *text_painter_;
+  if (Clip != text_settings_.Clip) painter.setClipRect(Clip);
+  if (Color != text_settings_.Color) painter.setPen(QColor::fromRgb(Color));
+  text_settings_ = {Clip, Color};
+  return painter;
 }
 
 void TCanvas::EndText() { text_painter_.reset(); }
@@ -1518,7 +1527,8 @@ TTextPen TextPenOf(const TCanvas& canvas) {
 // clip are skipped, so that Qt never gets coordinates far outside the image.
 // With a device picture, each line is also drawn into it at the device's
 // resolution, over the blocks of what was painted before. textPainter gives
-// the canvas's painter on image.
+// the canvas's painter on image, set to draw within a clip in a colour (the
+// laid-out lines carry their fonts).
 template <class LeftOf, class TextPainter>
 void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const QStringList& lines, int64_t top,
                const raster::Area& clip, unsigned use, LeftOf leftOf, TextPainter textPainter) {
@@ -1543,12 +1553,8 @@ void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const
       if (device) device->MarkArea(image, behind);
     }
     if (device) device->Sync(image);
-    if (!painter) {
-      painter = &textPainter();
-      painter->setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
-      painter->setFont(pen.Font.Font);
-      painter->setPen(pen.Color);
-    }
+    if (!painter)
+      painter = &textPainter(QRect(clip.left, clip.top, clip.Width(), clip.Height()), pen.Color.rgb());
     LayOut(line, pen.Font, use);
     const QPointF origin(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift);
     DrawLaidOutLine(*painter, line, origin);
@@ -1575,7 +1581,9 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text) {
   QImage& image = Surface();
   DrawLines(image, device_.get(), pen, {text}, Y,
             raster::Clip(image, INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2), luPlain,
-            [X](int) { return int64_t{X}; }, [this]() -> QPainter& { return TextPainter(); });
+            [X](int) { return int64_t{X}; }, [this](const QRect& clip, QRgb color) -> QPainter& {
+              return TextPainter(clip, color);
+            });
   TLaidOutLine uncached;
   const int width = LineOf(pen.Font, text, luPlain, uncached).Width;
   pen_pos_ = {static_cast<int>(static_cast<uint32_t>(X) + static_cast<uint32_t>(width)), Y};
@@ -1592,7 +1600,9 @@ int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format) 
   const unsigned use = luAccessKeys | ((Format & DT_RTLREADING) ? luRightToLeft : luPlain);
   DrawLines(image, DC->device_.get(), pen, lines, Rect.Top,
             raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), use, leftOf,
-            [DC]() -> QPainter& { return DC->TextPainter(); });
+            [DC](const QRect& clip, QRgb color) -> QPainter& {
+              return DC->TextPainter(clip, color);
+            });
   const int64_t height = static_cast<int64_t>(lines.size()) * pen.Font.LineHeight;
   return static_cast<int>(std::min<int64_t>(height, std::numeric_limits<int>::max()));
 }
