@@ -58,7 +58,7 @@ void TKelvMenuStylePainting::Paint(const TQtMenuItem& Item, const QFont& Font, b
   TMenuItem& item = stand_in_.Show(Item);
   const TMenuItemLook look{
       .Selected = Selected, .SubMenuArrow = Item.SubMenu && !Item.MenuBarItem, .RightToLeft = Item.RightToLeft};
-  PaintMenuItemPicture(item_bitmap_, Place, Font, look, Painter, [&](TCanvas& Canvas, const TRect& Rect) {
+  PaintMenuItemPicture(item_bitmaps_, Place, Font, look, Painter, [&](TCanvas& Canvas, const TRect& Rect) {
     item.DrawItem(&Canvas, Rect, Selected);
     DrawKeptShortCut(Canvas, Rect, Item);
   });

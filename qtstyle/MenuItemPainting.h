@@ -10,6 +10,7 @@
 #include "qtstyle/MenuItemStandIn.h"
 #include "qtstyle/ShortCutColumn.h"
 #include "qtstyle/StyleSettings.h"
+#include "vcl/MenuItemPicture.h"
 
 class QPainter;
 class QRect;
@@ -35,7 +36,7 @@ class TKelvMenuStylePainting {
   TStyleSettings settings_;
   TMenuItemStandIn stand_in_;
   TBitmap measure_bitmap_;
-  TBitmap item_bitmap_;
+  TMenuItemBitmaps item_bitmaps_;
   TShortCutColumns short_cut_columns_;
   QFont followed_font_;
   bool font_followed_ = false;

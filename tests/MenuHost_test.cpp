@@ -21,6 +21,7 @@
 #include "vcl/ImgList.h"
 #include "vcl/Forms.h"
 #include "vcl/MenuHost.h"
+#include "vcl/MenuItemPicture.h"
 #include "vcl/Windows.h"
 
 namespace {
@@ -578,6 +579,27 @@ TEST_F(MenuHostTest, AnOwnerDrawnMenuShowsItsBackgroundBesideItsItems) {
   painter.end();
   const QPoint beside(last.center().x(), last.bottom() + 2);
   EXPECT_EQ(PixelAt(menu, beside), panel.pixelColor(beside));
+}
+
+// Items alternating between sizes find their bitmaps again, and a new size
+// takes over the bitmap used longest ago once a few are kept.
+TEST(MenuItemBitmapsTest, RecentSizesKeepTheirBitmapsAndFewAreKept) {
+  TMenuItemBitmaps bitmaps;
+  const auto sized = [&](int width, int height) {
+    TBitmap& bitmap = bitmaps.Sized(width, height);
+    EXPECT_EQ(bitmap.Width(), width);
+    EXPECT_EQ(bitmap.Height(), height);
+    return &bitmap;
+  };
+  TBitmap* item = sized(40, 20);
+  TBitmap* separator = sized(40, 9);
+  EXPECT_NE(item, separator);
+  EXPECT_EQ(sized(40, 20), item);
+  EXPECT_EQ(sized(40, 9), separator);
+  TBitmap* twoLines = sized(40, 33);
+  EXPECT_EQ(sized(40, 20), item);
+  EXPECT_EQ(sized(80, 20), separator) << "the size used longest ago gives way";
+  EXPECT_EQ(sized(40, 33), twoLines);
 }
 
 TEST_F(MenuHostTest, TwoWindowsShowOneMenuAndBothFollowIt) {

@@ -225,13 +225,13 @@ class TOwnerDrawStyle : public QProxyStyle {
     const TMenuItemLook look{.Selected = (Option.state & State_Selected) != 0,
                              .SubMenuArrow = InPopup && Option.menuItemType == QStyleOptionMenuItem::SubMenu,
                              .RightToLeft = Option.direction == Qt::RightToLeft};
-    PaintMenuItemPicture(item_bitmap_, Option.rect, Option.font, look, *Painter, [&](TCanvas& Canvas, const TRect& Rect) {
+    PaintMenuItemPicture(item_bitmaps_, Option.rect, Option.font, look, *Painter, [&](TCanvas& Canvas, const TRect& Rect) {
       RunHandler([&] { Item.DrawItem(&Canvas, Rect, look.Selected); });
     });
   }
 
   mutable TBitmap measure_bitmap_;
-  mutable TBitmap item_bitmap_;
+  mutable TMenuItemBitmaps item_bitmaps_;
 };
 
 // The one style of all host widgets, over a fresh instance of the application's style.

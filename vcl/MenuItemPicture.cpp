@@ -60,12 +60,25 @@ QSize LimitMenuItemSize(QSize Measured, const QWidget* Widget) {
   return {std::clamp(Measured.width(), kMinItemWidth, limit.width()), std::clamp(Measured.height(), 0, limit.height())};
 }
 
-void PaintMenuItemPicture(TBitmap& Bitmap, const QRect& Place, const QFont& Font, const TMenuItemLook& Look,
+TBitmap& TMenuItemBitmaps::Sized(int Width, int Height) {
+  auto found = std::find_if(bitmaps_.begin(), bitmaps_.end(), [&](const std::unique_ptr<TBitmap>& bitmap) {
+    return bitmap->Width() == Width && bitmap->Height() == Height;
+  });
+  if (found == bitmaps_.end()) {
+    // A new size takes a new bitmap while few are kept, else the one used longest ago.
+    if (bitmaps_.size() < kKept) bitmaps_.push_back(std::make_unique<TBitmap>());
+    found = std::prev(bitmaps_.end());
+    (*found)->SetSize(Width, Height);
+  }
+  std::rotate(bitmaps_.begin(), found, std::next(found));
+  return *bitmaps_.front();
+}
+
+void PaintMenuItemPicture(TMenuItemBitmaps& Bitmaps, const QRect& Place, const QFont& Font, const TMenuItemLook& Look,
                           QPainter& Painter, const std::function<void(TCanvas&, const TRect&)>& Draw) {
   if (Place.isEmpty()) return;
   const TRect itemRect = Rect(0, 0, Place.width(), Place.height());
-  Bitmap.SetSize(Place.width(), Place.height());
-  TCanvas& canvas = *Bitmap.Canvas();
+  TCanvas& canvas = *Bitmaps.Sized(Place.width(), Place.height()).Canvas();
   canvas.SetDevicePixelRatio(DeviceRatioOf(Painter), {Place.left(), Place.top()});
   PresetMenuItemCanvas(canvas, Font, Look.Selected);
   canvas.FillRect(itemRect);

@@ -8,6 +8,8 @@
 #include <QSize>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "vcl/Graphics.h"
 
@@ -33,8 +35,22 @@ struct TMenuItemLook {
   bool RightToLeft = false;
 };
 
-// Paints the item in Place with Painter on Bitmap: the canvas is preset and
+// The bitmaps items are painted on: one for each of the few item sizes painted
+// last, so that a menu whose items alternate between sizes (separators among
+// captions) finds a bitmap of the right size instead of resizing one for
+// every item. What a bitmap held before is always painted over.
+class TMenuItemBitmaps {
+ public:
+  // A bitmap of Width x Height pixels.
+  TBitmap& Sized(int Width, int Height);
+
+ private:
+  static constexpr size_t kKept = 3;
+  std::vector<std::unique_ptr<TBitmap>> bitmaps_;  // the most recently used first
+};
+
+// Paints the item in Place with Painter on one of Bitmaps: the canvas is preset and
 // filled with its brush, Draw paints the item on it (in the item's rectangle,
 // whose top-left corner is 0, 0), then the arrow goes on top.
-void PaintMenuItemPicture(TBitmap& Bitmap, const QRect& Place, const QFont& Font, const TMenuItemLook& Look,
+void PaintMenuItemPicture(TMenuItemBitmaps& Bitmaps, const QRect& Place, const QFont& Font, const TMenuItemLook& Look,
                           QPainter& Painter, const std::function<void(TCanvas&, const TRect&)>& Draw);
