@@ -170,36 +170,62 @@ __attribute__((target("avx2"))) inline __m256i BlendFour(__m256i p, __m256i a, _
   return _mm256_add_epi16(p, _mm256_sign_epi16(step, toShade));
 }
 
-// Eight pixels at a time; returns how many it blended. Widening a 128-bit
+// The pixel bytes and opacities a blend step works with: each pixel's opacity
+// for its three colour lanes, none for its alpha lane. Widening a 128-bit
 // half's bytes with unpack takes pixels 0, 1 and 4, 5 into one vector and
 // 2, 3 and 6, 7 into the other; the opacities are spread in the same order,
 // so that packing the two puts the pixels back in place.
+struct TBlendSteps {
+  __m256i spreadLow, spreadHigh, shadeWords;
+};
+
+__attribute__((target("avx2"))) TBlendSteps BlendStepsToward(QRgb shade) {
+  constexpr char kNone = -1;
+  return {_mm256_setr_epi8(0, kNone, 0, kNone, 0, kNone, kNone, kNone, 1, kNone, 1, kNone, 1, kNone, kNone, kNone, 4,
+                           kNone, 4, kNone, 4, kNone, kNone, kNone, 5, kNone, 5, kNone, 5, kNone, kNone, kNone),
+          _mm256_setr_epi8(2, kNone, 2, kNone, 2, kNone, kNone, kNone, 3, kNone, 3, kNone, 3, kNone, kNone, kNone, 6,
+                           kNone, 6, kNone, 6, kNone, kNone, kNone, 7, kNone, 7, kNone, 7, kNone, kNone, kNone),
+          _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(shade)))};
+}
+
+// Eight pixels blended by their eight opacities (none 0).
+__attribute__((target("avx2"))) inline __m256i BlendEight(const QRgb* pixels, uint64_t opacities,
+                                                          const TBlendSteps& steps) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i spread = _mm256_set1_epi64x(static_cast<long long>(opacities));
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+  const __m256i low = BlendFour(_mm256_unpacklo_epi8(bytes, zero), _mm256_shuffle_epi8(spread, steps.spreadLow),
+                                steps.shadeWords);
+  const __m256i high = BlendFour(_mm256_unpackhi_epi8(bytes, zero), _mm256_shuffle_epi8(spread, steps.spreadHigh),
+                                 steps.shadeWords);
+  return _mm256_packus_epi16(low, high);
+}
+
+uint64_t EightOpacities(const uint8_t* opacity) {
+  uint64_t eight;
+  std::memcpy(&eight, opacity, sizeof eight);
+  return eight;
+}
+
+// Eight pixels at a time; returns how many it blended: none of a row shorter
+// than one step. Pixels whose eight opacities are all 0 are left as they are.
+// A row that is not a whole number of steps ends with its last eight pixels
+// blended from their values before the row was: stored after the others,
+// those it shares with the step before get the same bytes.
 __attribute__((target("avx2"))) int BlendAvx2(QRgb* pixels, const uint8_t* opacity, int count, QRgb shade) {
   constexpr int kStep = 8;
-  constexpr char kNone = -1;
-  // Each pixel's opacity for its three colour lanes, none for its alpha lane.
-  const __m256i spreadLow = _mm256_setr_epi8(0, kNone, 0, kNone, 0, kNone, kNone, kNone, 1, kNone, 1, kNone, 1, kNone,
-                                             kNone, kNone, 4, kNone, 4, kNone, 4, kNone, kNone, kNone, 5, kNone, 5,
-                                             kNone, 5, kNone, kNone, kNone);
-  const __m256i spreadHigh = _mm256_setr_epi8(2, kNone, 2, kNone, 2, kNone, kNone, kNone, 3, kNone, 3, kNone, 3, kNone,
-                                              kNone, kNone, 6, kNone, 6, kNone, 6, kNone, kNone, kNone, 7, kNone, 7,
-                                              kNone, 7, kNone, kNone, kNone);
-  const __m256i shadeWords = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(shade)));
-  const __m256i zero = _mm256_setzero_si256();
-  int c = 0;
-  for (; c + kStep <= count; c += kStep) {
-    uint64_t eight;
-    std::memcpy(&eight, opacity + c, sizeof eight);
-    if (eight == 0) continue;  // the blend leaves these pixels as they are
-    const __m256i opacities = _mm256_set1_epi64x(static_cast<long long>(eight));
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + c));
-    const __m256i low = BlendFour(_mm256_unpacklo_epi8(bytes, zero), _mm256_shuffle_epi8(opacities, spreadLow),
-                                  shadeWords);
-    const __m256i high = BlendFour(_mm256_unpackhi_epi8(bytes, zero), _mm256_shuffle_epi8(opacities, spreadHigh),
-                                   shadeWords);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + c), _mm256_packus_epi16(low, high));
+  if (count < kStep) return 0;
+  const TBlendSteps steps = BlendStepsToward(shade);
+  const int lastStep = count - kStep;
+  const uint64_t lastOpacities = count % kStep ? EightOpacities(opacity + lastStep) : 0;
+  const __m256i last = lastOpacities ? BlendEight(pixels + lastStep, lastOpacities, steps) : _mm256_setzero_si256();
+  for (int c = 0; c + kStep <= count; c += kStep) {
+    const uint64_t eight = EightOpacities(opacity + c);
+    if (eight != 0)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + c), BlendEight(pixels + c, eight, steps));
   }
-  return c;
+  if (lastOpacities) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + lastStep), last);
+  return count;
 }
 #endif
 

@@ -43,15 +43,20 @@ TEST_P(ShadowPixelsTest, BlendFollowsTheIntegerFormulaForEveryByteShadeAndOpacit
   }
 }
 
-// Opacities that change from pixel to pixel, zero runs included, reach the right pixels.
+// Opacities that change from pixel to pixel, zero runs included, reach the
+// right pixels, in rows shorter than a vector step, of whole steps, and with
+// a few pixels beyond them; each pixel is blended once.
 TEST_P(ShadowPixelsTest, BlendTakesEachPixelsOwnOpacity) {
-  std::vector<QRgb> row(kRowPixels, qRgb(200, 100, 50));
-  std::vector<uint8_t> opacity(kRowPixels);
-  for (int i = 0; i < kRowPixels; ++i) opacity[i] = static_cast<uint8_t>(i % 11 < 8 ? 0 : i);
-  BlendTowardShade(row.data(), opacity.data(), kRowPixels, qRgb(0, 0, 0), GetParam());
-  for (int i = 0; i < kRowPixels; ++i) {
-    const int a = opacity[i];
-    ASSERT_EQ(row[i], qRgb(200 - 200 * a / 255, 100 - 100 * a / 255, 50 - 50 * a / 255)) << "pixel " << i;
+  for (int count : {1, 7, 8, 9, 15, 16, 17, 23, 50, kRowPixels}) {
+    std::vector<QRgb> row(count, qRgb(200, 100, 50));
+    std::vector<uint8_t> opacity(count);
+    for (int i = 0; i < count; ++i) opacity[i] = static_cast<uint8_t>(i % 11 < 8 ? 0 : 100 + i);
+    BlendTowardShade(row.data(), opacity.data(), count, qRgb(0, 0, 0), GetParam());
+    for (int i = 0; i < count; ++i) {
+      const int a = opacity[i];
+      ASSERT_EQ(row[i], qRgb(200 - 200 * a / 255, 100 - 100 * a / 255, 50 - 50 * a / 255))
+          << "pixel " << i << " of " << count;
+    }
   }
 }
 

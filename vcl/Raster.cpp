@@ -156,15 +156,22 @@ __attribute__((target("avx2"))) void FillRowsAvx2(uchar* first, ptrdiff_t stride
   }
 }
 
-// Sets the alpha byte of eight pixels at a time; returns how many it set.
+// Sets the alpha byte of eight pixels at a time; returns how many it set: none
+// of a row shorter than one step. A row that is not a whole number of steps
+// ends with its last eight pixels, read before the others are written (a read
+// overlapping a fresh write would wait for it).
 __attribute__((target("avx2"))) int MakeOpaqueAvx2(QRgb* pixels, int count) {
+  constexpr int kStep = 8;
+  if (count < kStep) return 0;
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
+  auto* last = reinterpret_cast<__m256i*>(pixels + count - kStep);
+  const __m256i lastEight = _mm256_or_si256(_mm256_loadu_si256(last), opaque);
+  for (int i = 0; i + kStep <= count; i += kStep) {
     auto* eight = reinterpret_cast<__m256i*>(pixels + i);
     _mm256_storeu_si256(eight, _mm256_or_si256(_mm256_loadu_si256(eight), opaque));
   }
-  return i;
+  _mm256_storeu_si256(last, lastEight);
+  return count;
 }
 #endif
 
@@ -247,17 +254,20 @@ void ChangeRowsOf(QImage& image, const Area& area, const RowChange& change) {
   std::vector<QRgb> converted;
   if constexpr (F == QImage::Format_BGR888) converted.resize(static_cast<size_t>(area.Width()));
   uchar* row = image.scanLine(area.top) + static_cast<size_t>(area.left) * BytesPerPixel<F>();
-  for (int y = area.top; y < area.bottom; ++y, row += image.bytesPerLine()) {
+  const auto stride = static_cast<ptrdiff_t>(image.bytesPerLine());
+  for (int y = area.top; y < area.bottom; ++y, row += stride) {
     if constexpr (F == QImage::Format_BGR888) {
       for (int i = 0; i < area.Width(); ++i) converted[static_cast<size_t>(i)] = Load<F>(row, i);
       change(y, converted.data());
       for (int i = 0; i < area.Width(); ++i) Store<F>(row, i, converted[static_cast<size_t>(i)]);
     } else {
-      auto* pixels = reinterpret_cast<QRgb*>(row);
-      change(y, pixels);
-      MakeOpaque(pixels, area.Width());
+      change(y, reinterpret_cast<QRgb*>(row));
+      // A row is made opaque once the next has been changed: read at once, the
+      // pixels just written (by writes that may overlap) would wait for them.
+      if (y > area.top) MakeOpaque(reinterpret_cast<QRgb*>(row - stride), area.Width());
     }
   }
+  if constexpr (F != QImage::Format_BGR888) MakeOpaque(reinterpret_cast<QRgb*>(row - stride), area.Width());
 }
 
 template <QImage::Format F>
