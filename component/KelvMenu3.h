@@ -70,6 +70,12 @@ class TKelvMenu : public TComponent {
   explicit TKelvMenu(TComponent* AOwner);
   ~TKelvMenu() override;
 
+  // The shortcut column: an item with a shortcut is measured this much wider
+  // than its caption and shortcut texts, and the shortcut ends (starts, right
+  // to left) this far from the item's trailing edge.
+  static constexpr int ShortCutSpace = 25;
+  static constexpr int ShortCutMargin = 13;
+
   // The twelve colours. Writing a different value turns the scheme into csCustom.
   TColor BackColor() const { return back_color_; }
   void SetBackColor(TColor Value);

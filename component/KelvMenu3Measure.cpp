@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kShortCutSpace = 25;      // beside the text of an item with a shortcut
 constexpr int kCaptionHeightMargin = 8;  // beyond the caption lines
 constexpr char kLineBreak = '\r';        // a line feed stays part of its line
 
@@ -33,7 +32,7 @@ int LineWidth(TCanvas* ACanvas, std::string_view Line, const std::string& ShortC
   if (!HasShortCut) return Saturate32(int64_t{ACanvas->TextWidth(Line)} + CellWidth);
   std::string text(Line);
   text += ShortCutText;
-  return Saturate32(int64_t{ACanvas->TextWidth(text)} + kShortCutSpace + CellWidth);
+  return Saturate32(int64_t{ACanvas->TextWidth(text)} + TKelvMenu::ShortCutSpace + CellWidth);
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ namespace {
 
 // The caption starts this far after the image column.
 constexpr int kCaptionGap = 6;
-// The shortcut text ends (starts, right to left) this far from the item's trailing edge.
-constexpr int kShortCutMargin = 13;
 // Right to left, the separator line starts this far left of the item's left edge.
 constexpr int kSeparatorOverhang = 12;
 // The check glyph's top row lies this far above the item's middle row.
@@ -244,10 +242,10 @@ void TItemPainter::DrawCaption() {
   // The shortcut is laid out left to right whatever the caption's reading order.
   text.Top = shortCutTop;
   if (rtl_) {
-    text.Left = Saturate32(int64_t{text.Left} + kShortCutMargin);
+    text.Left = Saturate32(int64_t{text.Left} + TKelvMenu::ShortCutMargin);
     flags = DT_LEFT;
   } else {
-    text.Right = Saturate32(int64_t{text.Right} - kShortCutMargin);
+    text.Right = Saturate32(int64_t{text.Right} - TKelvMenu::ShortCutMargin);
     flags = DT_RIGHT;
   }
   DrawText(canvas_.Handle(), ShortCutToText(item_.ShortCut()), text, flags);

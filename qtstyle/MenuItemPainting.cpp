@@ -6,23 +6,20 @@
 #include <cstdint>
 
 #include "component/Int32.h"
+#include "component/KelvMenu3.h"
 #include "vcl/MenuItemPicture.h"
 #include "vcl/QtBridge.h"
 
 namespace {
 
 // Qt's text of a shortcut the painter cannot show sits where the painter puts
-// its own: after the caption with this much room beside it, and ending this
-// far from the item's trailing edge.
-constexpr int kShortCutSpace = 25;
-constexpr int kShortCutMargin = 13;
-
+// its own, with the same room beside the caption and margin at the trailing edge.
 void DrawKeptShortCut(TCanvas& Canvas, const TRect& Item, const TQtMenuItem& Shown) {
   if (Shown.KeptShortCutText.empty()) return;
   TRect text = Item;
   text.Top = static_cast<int>(Item.Top + (Item.Height() - Canvas.TextHeight(Shown.KeptShortCutText)) / 2);
-  if (Shown.RightToLeft) text.Left = Saturate32(int64_t{Item.Left} + kShortCutMargin);
-  else text.Right = Saturate32(int64_t{Item.Right} - kShortCutMargin);
+  if (Shown.RightToLeft) text.Left = Saturate32(int64_t{Item.Left} + TKelvMenu::ShortCutMargin);
+  else text.Right = Saturate32(int64_t{Item.Right} - TKelvMenu::ShortCutMargin);
   DrawText(Canvas.Handle(), Shown.KeptShortCutText, text, Shown.RightToLeft ? DT_LEFT : DT_RIGHT);
 }
 
@@ -47,7 +44,7 @@ QSize TKelvMenuStylePainting::Measure(const TQtMenuItem& Item, const QFont& Font
   int height = 0;
   item.MeasureItem(&canvas, width, height);
   if (!Item.KeptShortCutText.empty())
-    width = Saturate32(int64_t{width} + canvas.TextWidth(Item.KeptShortCutText) + kShortCutSpace);
+    width = Saturate32(int64_t{width} + canvas.TextWidth(Item.KeptShortCutText) + TKelvMenu::ShortCutSpace);
   return {width, height};
 }
 
