@@ -1575,6 +1575,8 @@ TSize TCanvas::TextExtent(std::string_view Text) const {
   return {LineOf(font, ToQString(Text), luPlain, uncached).Width, font.LineHeight};
 }
 
+int TCanvas::TextHeight(std::string_view) const { return font_->TextFont().LineHeight; }
+
 void TCanvas::TextOut(int X, int Y, std::string_view Text) {
   const QString text = ToQString(Text);
   const TTextPen pen = TextPenOf(*this);

@@ -522,7 +522,8 @@ class TCanvas : public TPersistent {
   // line height whatever the text.
   TSize TextExtent(std::string_view Text) const;
   int TextWidth(std::string_view Text) const { return TextExtent(Text).cx; }
-  int TextHeight(std::string_view Text) const { return TextExtent(Text).cy; }
+  // The text plays no part in its height, so it is not measured.
+  int TextHeight(std::string_view Text) const;
   // Draws Text as one line with its top-left corner at (X, Y) in the font and
   // its colour, over the brush colour unless the brush is bsClear; the pen
   // position moves to the end of the text.
