@@ -107,6 +107,28 @@ TEST(DevicePictureTest, EveryLogicalPixelAShapeSetsIsASolidBlockOfDevicePixels) 
   }
 }
 
+// A canvas painted at one place and then another (one picture painting the
+// items of a menu in turn) shows its blocks where its new place puts them,
+// also when a fractional ratio gives the new place another device size.
+TEST(DevicePictureTest, ACanvasMovedOnTheScreenShowsItsPixelsAtItsNewPlace) {
+  struct TCase {
+    double Ratio;
+    TPoint From, To;
+  } const cases[] = {{2, {}, {3, 5}}, {1.5, {}, {7, 3}}, {1.5, {7, 3}, {0, 0}}, {1.25, {1, 1}, {2, 2}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ratio " << c.Ratio << " to " << c.To.X << "," << c.To.Y);
+    TCanvasAtRatio f(24, 16, c.Ratio, c.From);
+    PaintShapes(*f.canvas);
+    ExpectBlocks(*f.canvas, c.Ratio, c.From);
+    f.canvas->SetDevicePixelRatio(c.Ratio, c.To);
+    ExpectBlocks(*f.canvas, c.Ratio, c.To);
+    f.canvas->Brush()->SetStyle(bsSolid);
+    f.canvas->Brush()->SetColor(kInk);
+    f.canvas->FillRect(Rect(3, 2, 11, 9));
+    ExpectBlocks(*f.canvas, c.Ratio, c.To);
+  }
+}
+
 TEST(DevicePictureTest, ImagesAndPicturesReplacedOrWrittenByRowShowAsBlocks) {
   TCanvasAtRatio f(6, 4, 2);
   QImage alpha(3, 3, QImage::Format_ARGB32);

@@ -133,6 +133,7 @@ struct TDrawn {
   std::string Name;
   TRect Rect;
   bool Selected;
+  double Ratio;  // the device pixel ratio the canvas painted for
 };
 
 // A form whose menu items report their clicks, take their sizes from a table
@@ -152,7 +153,7 @@ class TMenuForm : public TForm {
     }
   }
   void DrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected) {
-    Drawn.push_back({As<TComponent>(Sender)->Name(), ARect, Selected});
+    Drawn.push_back({As<TComponent>(Sender)->Name(), ARect, Selected, ACanvas->DevicePixelRatio()});
     ACanvas->Brush()->SetColor(Selected ? kSelectedColor : kItemColor);
     ACanvas->FillRect(ARect);
     ACanvas->Font()->SetColor(Selected ? kSelectedTextColor : kTextColor);
@@ -242,6 +243,23 @@ TEST_F(MenuHostTest, ThePixelsOfAnOwnerDrawnItemComeFromOnDrawItem) {
   const auto selected = std::find_if(Form().Drawn.begin(), Form().Drawn.end(), [](const TDrawn& d) { return d.Selected; });
   ASSERT_NE(selected, Form().Drawn.end());
   EXPECT_EQ(selected->Name, "Open1");
+}
+
+// A menu rendered into a picture denser than its screen, as one exported at a
+// higher resolution is, has its items painted for the picture's ratio rather
+// than enlarged from the screen's.
+TEST_F(MenuHostTest, ItemsRenderedIntoADenserPicturePaintForItsRatio) {
+  QMenu* file = OpenFromBar("File1");
+  for (double ratio : {1.0, 2.0, 1.5}) {
+    QImage picture(file->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    Form().Drawn.clear();
+    QPainter painter(&picture);
+    file->render(&painter);
+    painter.end();
+    ASSERT_FALSE(Form().Drawn.empty());
+    for (const TDrawn& drawn : Form().Drawn) EXPECT_EQ(drawn.Ratio, ratio) << drawn.Name;
+  }
 }
 
 TEST_F(MenuHostTest, ItemsAreMeasuredAgainEachTimeTheirMenuOpens) {

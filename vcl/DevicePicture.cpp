@@ -21,6 +21,17 @@ QRgb PixelOfRow(const QImage& Image, const uchar* Row, int X, int Y) {
   }
 }
 
+// Pixels Left .. Right - 1 of row Y of Image, as PixelOfRow reads them.
+void ReadRow(const QImage& Image, int Y, int Left, int Right, std::vector<QRgb>& Pixels) {
+  Pixels.resize(static_cast<size_t>(Right - Left));
+  const uchar* row = Image.constScanLine(Y);
+  if (Image.format() == QImage::Format_RGB32 || Image.format() == QImage::Format_ARGB32) {
+    std::copy_n(reinterpret_cast<const QRgb*>(row) + Left, Right - Left, Pixels.begin());
+    return;
+  }
+  for (int x = Left; x < Right; ++x) Pixels[static_cast<size_t>(x - Left)] = PixelOfRow(Image, row, x, Y);
+}
+
 }  // namespace
 
 TDevicePicture::TDevicePicture(double Ratio, TPoint Origin) : ratio_(Ratio), origin_(Origin) {}
@@ -30,17 +41,37 @@ int TDevicePicture::Edge(int Logical, int Origin) const {
   return static_cast<int>(DeviceCoordinate(int64_t{Origin} + Logical, ratio_) - DeviceCoordinate(Origin, ratio_));
 }
 
+std::vector<int> TDevicePicture::Edges(int Count, int Origin, const TDevicePicture& Picture) {
+  std::vector<int> edges(static_cast<size_t>(Count) + 1);
+  for (int i = 0; i <= Count; ++i) edges[static_cast<size_t>(i)] = Picture.Edge(i, Origin);
+  return edges;
+}
+
 QRect TDevicePicture::DeviceRect(const raster::Area& Area) const {
-  const int left = Edge(Area.left, origin_.X), top = Edge(Area.top, origin_.Y);
-  return QRect(QPoint(left, top), QPoint(Edge(Area.right, origin_.X) - 1, Edge(Area.bottom, origin_.Y) - 1));
+  // Areas inside the bitmap, all but the first sizing, read the edges found when it was sized.
+  const auto edge = [this](int logical, int origin, const std::vector<int>& edges) {
+    return logical >= 0 && static_cast<size_t>(logical) < edges.size() ? edges[static_cast<size_t>(logical)]
+                                                                       : Edge(logical, origin);
+  };
+  const int left = edge(Area.left, origin_.X, column_edges_), top = edge(Area.top, origin_.Y, row_edges_);
+  return QRect(QPoint(left, top), QPoint(edge(Area.right, origin_.X, column_edges_) - 1,
+                                         edge(Area.bottom, origin_.Y, row_edges_) - 1));
+}
+
+void TDevicePicture::MoveTo(TPoint Origin) {
+  if (Origin == origin_) return;
+  origin_ = Origin;
+  logical_size_ = {};  // sized anew at the next mark or sync
 }
 
 void TDevicePicture::Fit(const QImage& Logical) {
   const QImage::Format format = raster::IsPaintable(Logical.format()) ? Logical.format() : QImage::Format_RGB32;
   if (Logical.size() == logical_size_ && format == picture_.format()) return;
   const raster::Area all{0, 0, Logical.width(), Logical.height()};
+  column_edges_ = Edges(all.right, origin_.X, *this);
+  row_edges_ = Edges(all.bottom, origin_.Y, *this);
   const QRect device = DeviceRect(all);
-  picture_ = QImage(device.size(), format);
+  if (picture_.size() != device.size() || picture_.format() != format) picture_ = QImage(device.size(), format);
   if (picture_.isNull() && !device.isEmpty())
     throw EInvalidGraphicOperation(
         Format("A bitmap of %d x %d pixels is too large to show at a device pixel ratio of %s",
@@ -99,18 +130,21 @@ void TDevicePicture::Sync(const QImage& Logical) {
     whole_ = false;
   }
   const int width = logical_size_.width();
+  const int left = marked_box_.left;
+  std::vector<QRgb> pixels;
   for (int y = marked_box_.top; y < marked_box_.bottom; ++y) {
     uint8_t* row = marked_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-    const uchar* pixels = Logical.constScanLine(y);
+    ReadRow(Logical, y, left, marked_box_.right, pixels);
+    const auto pixel = [&](int x) { return pixels[static_cast<size_t>(x - left)]; };
     // Runs of marked pixels of one colour become one block row.
-    for (int x = marked_box_.left; x < marked_box_.right;) {
+    for (int x = left; x < marked_box_.right;) {
       if (!row[x]) {
         ++x;
         continue;
       }
-      const QRgb color = PixelOfRow(Logical, pixels, x, y);
+      const QRgb color = pixel(x);
       int end = x + 1;
-      while (end < marked_box_.right && row[end] && PixelOfRow(Logical, pixels, end, y) == color) ++end;
+      while (end < marked_box_.right && row[end] && pixel(end) == color) ++end;
       std::fill(row + x, row + end, uint8_t{0});
       const QRect block = DeviceRect({x, y, end, y + 1});
       raster::Fill(picture_, {block.left(), block.top(), block.right() + 1, block.bottom() + 1}, color);

@@ -38,6 +38,8 @@ class TDevicePicture {
 
   double Ratio() const { return ratio_; }
   TPoint Origin() const { return origin_; }
+  // The bitmap now lies at Origin: every pixel is shown again, in the same picture when its size stays.
+  void MoveTo(TPoint Origin);
 
   // Logical pixels of Logical that a shape, fill or copy has just set.
   void MarkSpan(const QImage& Logical, int Y, int Left, int Right);
@@ -61,6 +63,8 @@ class TDevicePicture {
  private:
   // The device column (row) where logical column (row) Logical starts, Origin being the bitmap's corner.
   int Edge(int Logical, int Origin) const;
+  // Edge of every logical column (row) from 0 to the bitmap's width (height), found when it is sized.
+  static std::vector<int> Edges(int Count, int Origin, const TDevicePicture& Picture);
   QRect DeviceRect(const raster::Area& Area) const;
   // Sizes the mask and the picture for Logical; a new size leaves every pixel to be shown again.
   void Fit(const QImage& Logical);
@@ -70,6 +74,8 @@ class TDevicePicture {
   TPoint origin_;
   QImage picture_;
   QSize logical_size_;
+  std::vector<int> column_edges_;
+  std::vector<int> row_edges_;
   std::vector<uint8_t> marked_;  // one byte per logical pixel, row by row
   raster::Area marked_box_;      // holds every marked pixel
   bool whole_ = true;

@@ -1009,6 +1009,7 @@ void TCanvas::SetDevicePixelRatio(double Ratio, TPoint Origin) {
                                            std::to_string(kMaxDevicePixelRatio)}));
   if (Ratio == DevicePixelRatio() && (!device_ || device_->Origin() == Origin)) return;
   if (Ratio != kMinDevicePixelRatio) NoteTextShownScaled();
+  if (device_ && Ratio == DevicePixelRatio()) return device_->MoveTo(Origin);
   device_.reset(Ratio == kMinDevicePixelRatio ? nullptr : new TDevicePicture(Ratio, Origin));
 }
 

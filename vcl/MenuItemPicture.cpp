@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QScreen>
+#include <QTransform>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,9 +27,14 @@ QSize ItemLimit(const QWidget* Widget) {
   return screen ? screen->availableGeometry().size().boundedTo(most) : most;
 }
 
-// The device pixel ratio a painter paints for, within the ratios a canvas paints for.
+// The device pixel ratio a painter paints for, within the ratios a canvas
+// paints for: its device's, or the scale of a painter that scales evenly, as
+// one rendering a menu into a picture denser than the menu's screen does.
 double DeviceRatioOf(const QPainter& Painter) {
-  return std::clamp<double>(Painter.device()->devicePixelRatio(), kMinDevicePixelRatio, kMaxDevicePixelRatio);
+  const QTransform toDevice = Painter.deviceTransform();
+  const bool evenScale = toDevice.type() == QTransform::TxScale && toDevice.m11() == toDevice.m22();
+  const double ratio = evenScale ? toDevice.m11() : Painter.device()->devicePixelRatio();
+  return std::clamp<double>(ratio, kMinDevicePixelRatio, kMaxDevicePixelRatio);
 }
 
 // Shows what Canvas painted for Place: its device picture starts on the
