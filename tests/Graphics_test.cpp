@@ -942,12 +942,16 @@ TEST_F(TextTest, TextAndOtherWritesShareThePixelsAndCopiesStayApart) {
 TEST_F(TextTest, EachTextTakesItsOwnFontColourAndClip) {
   struct Step {
     TColor color;
+    const char* face;
+    int height;
     bool bold;
     TRect rect;
   };
   const Step steps[] = {
-      {clRed, false, Rect(2, 2, 50, 30)},   {clBlue, false, Rect(4, 4, 50, 30)}, {clBlue, true, Rect(4, 4, 50, 30)},
-      {clBlue, true, Rect(6, 6, 14, 30)},   {clRed, false, Rect(8, 8, 50, 30)},  {clRed, false, Rect(1, 20, 9, 30)},
+      {clRed, "DejaVu Sans", -13, false, Rect(2, 2, 50, 30)}, {clBlue, "DejaVu Sans", -13, false, Rect(4, 4, 50, 30)},
+      {clBlue, "DejaVu Sans", -13, true, Rect(4, 4, 50, 30)}, {clBlue, "DejaVu Sans", -13, true, Rect(6, 6, 14, 30)},
+      {clRed, "Tahoma", -11, false, Rect(8, 8, 50, 30)},     {clRed, "MS Sans Serif", -11, false, Rect(1, 20, 9, 30)},
+      {clRed, "Tahoma", -11, false, Rect(3, 12, 50, 30)},    {clBlue, "DejaVu Serif", -21, false, Rect(0, 0, 50, 30)},
   };
   const auto drawAll = [&](bool freshPainterEachTime) {
     TPaper paper(kWidth, kHeight);
@@ -958,8 +962,10 @@ TEST_F(TextTest, EachTextTakesItsOwnFontColourAndClip) {
         paper.bitmap.SetSize(kWidth, kHeight);
       }
       paper.Canvas()->Font()->SetColor(step.color);
+      paper.Canvas()->Font()->SetName(step.face);
+      paper.Canvas()->Font()->SetHeight(step.height);
       paper.Canvas()->Font()->SetStyle(step.bold ? TFontStyles{fsBold} : TFontStyles{});
-      DrawText(paper.Canvas()->Handle(), "Wg&x", step.rect, DT_LEFT);
+      DrawText(paper.Canvas()->Handle(), "&Contents Wg&x", step.rect, DT_LEFT);
     }
     return paper.bitmap.Image().copy();
   };

@@ -985,21 +985,6 @@ TCanvas::~TCanvas() = default;
 
 QImage& TCanvas::Surface() { return bitmap_.PaintableImage(); }
 
-QPainter& TCanvas::TextPainter(const QRect& Clip, QRgb Color) {
-  QImage& image = Surface();
-  if (!text_painter_) {
-    text_painter_ = std::make_unique<QPainter>(&image);
-    text_painter_->setClipRect(Clip);
-    text_painter_->setPen(QColor::fromRgb(Color));
-    text_settings_ = {Clip, Color};
-  }
-  QPainter& painter = *text_painter_;
-  if (Clip != text_settings_.Clip) painter.setClipRect(Clip);
-  if (Color != text_settings_.Color) painter.setPen(QColor::fromRgb(Color));
-  text_settings_ = {Clip, Color};
-  return painter;
-}
-
 void TCanvas::EndText() { text_painter_.reset(); }
 
 void TCanvas::SetDevicePixelRatio(double Ratio, TPoint Origin) {
@@ -1528,8 +1513,7 @@ TTextPen TextPenOf(const TCanvas& canvas) {
 // clip are skipped, so that Qt never gets coordinates far outside the image.
 // With a device picture, each line is also drawn into it at the device's
 // resolution, over the blocks of what was painted before. textPainter gives
-// the canvas's painter on image, set to draw within a clip in a colour (the
-// laid-out lines carry their fonts).
+// the canvas's painter on image, set to draw within a clip in a font and colour.
 template <class LeftOf, class TextPainter>
 void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const QStringList& lines, int64_t top,
                const raster::Area& clip, unsigned use, LeftOf leftOf, TextPainter textPainter) {
@@ -1555,7 +1539,7 @@ void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const
     }
     if (device) device->Sync(image);
     if (!painter)
-      painter = &textPainter(QRect(clip.left, clip.top, clip.Width(), clip.Height()), pen.Color.rgb());
+      painter = &textPainter(QRect(clip.left, clip.top, clip.Width(), clip.Height()), pen.Font, pen.Color.rgb());
     LayOut(line, pen.Font, use);
     const QPointF origin(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift);
     DrawLaidOutLine(*painter, line, origin);
@@ -1569,6 +1553,23 @@ void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const
 }
 
 }  // namespace
+
+QPainter& TCanvas::TextPainter(const QRect& Clip, const TTextFont& Font, QRgb Color) {
+  QImage& image = Surface();
+  if (!text_painter_) {
+    text_painter_ = std::make_unique<QPainter>(&image);
+    text_painter_->setClipRect(Clip);
+    text_painter_->setFont(Font.Font);
+    text_painter_->setPen(QColor::fromRgb(Color));
+    text_settings_ = {Clip, Font.Serial, Color};
+  }
+  QPainter& painter = *text_painter_;
+  if (Clip != text_settings_.Clip) painter.setClipRect(Clip);
+  if (Font.Serial != text_settings_.FontSerial) painter.setFont(Font.Font);
+  if (Color != text_settings_.Color) painter.setPen(QColor::fromRgb(Color));
+  text_settings_ = {Clip, Font.Serial, Color};
+  return painter;
+}
 
 TSize TCanvas::TextExtent(std::string_view Text) const {
   const TTextFont& font = font_->TextFont();
@@ -1584,8 +1585,8 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text) {
   QImage& image = Surface();
   DrawLines(image, device_.get(), pen, {text}, Y,
             raster::Clip(image, INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2), luPlain,
-            [X](int) { return int64_t{X}; }, [this](const QRect& clip, QRgb color) -> QPainter& {
-              return TextPainter(clip, color);
+            [X](int) { return int64_t{X}; }, [this](const QRect& clip, const TTextFont& font, QRgb color) -> QPainter& {
+              return TextPainter(clip, font, color);
             });
   TLaidOutLine uncached;
   const int width = LineOf(pen.Font, text, luPlain, uncached).Width;
@@ -1603,8 +1604,8 @@ int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format) 
   const unsigned use = luAccessKeys | ((Format & DT_RTLREADING) ? luRightToLeft : luPlain);
   DrawLines(image, DC->device_.get(), pen, lines, Rect.Top,
             raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), use, leftOf,
-            [DC](const QRect& clip, QRgb color) -> QPainter& {
-              return DC->TextPainter(clip, color);
+            [DC](const QRect& clip, const TTextFont& font, QRgb color) -> QPainter& {
+              return DC->TextPainter(clip, font, color);
             });
   const int64_t height = static_cast<int64_t>(lines.size()) * pen.Font.LineHeight;
   return static_cast<int>(std::min<int64_t>(height, std::numeric_limits<int>::max()));

@@ -569,9 +569,9 @@ class TCanvas : public TPersistent {
   // The painter that draws text on the surface. Beginning a painter costs more
   // than drawing most lines, so it stays begun until the bitmap's pixels are
   // replaced; the canvas's own pixel writes go to the same pixels meanwhile.
-  // It draws within Clip in Color; only what differs from the last text is
-  // set again. Text is drawn from laid-out lines, which carry their fonts.
-  QPainter& TextPainter(const QRect& Clip, QRgb Color);
+  // It draws within Clip in Font and Color; only what differs from the last
+  // text is set again.
+  QPainter& TextPainter(const QRect& Clip, const TTextFont& Font, QRgb Color);
   void EndText();
   // Copies From of Source into the bitmap with its top-left corner at (X, Y); the copy lies inside the bitmap.
   void CopyArea(int X, int Y, const QImage& Source, const raster::Area& From, raster::CopyMode Mode, QRgb Key = 0);
@@ -583,6 +583,7 @@ class TCanvas : public TPersistent {
   std::unique_ptr<QPainter> text_painter_;
   struct TTextSettings {
     QRect Clip;
+    uint64_t FontSerial = 0;  // the fonts of text are numbered from 1
     QRgb Color = 0;
   };
   TTextSettings text_settings_;  // what text_painter_ draws with
