@@ -1558,10 +1558,8 @@ QPainter& TCanvas::TextPainter(const QRect& Clip, const TTextFont& Font, QRgb Co
   QImage& image = Surface();
   if (!text_painter_) {
     text_painter_ = std::make_unique<QPainter>(&image);
-    text_painter_->setClipRect(Clip);
-    text_painter_->setFont(Font.Font);
-    text_painter_->setPen(QColor::fromRgb(Color));
-    text_settings_ = {Clip, Font.Serial, Color};
+    // Nothing set yet: no text is clipped to an empty rectangle, in font 0 or in a transparent colour.
+    text_settings_ = {};
   }
   QPainter& painter = *text_painter_;
   if (Clip != text_settings_.Clip) painter.setClipRect(Clip);
