@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 #include <limits>
@@ -183,6 +184,58 @@ TEST(DevicePictureTest, TextIsDrawnByQtAtTheDevicesResolution) {
     EXPECT_GT(inked, 100);
     EXPECT_GT(unlikeBlocks, 20) << "the text is not sharper than its logical pixels";
   }
+}
+
+// Captions with access keys look on the device exactly as Qt lays them out
+// there, underlines included, at whole and fractional ratios.
+TEST(DevicePictureTest, AccessKeyCaptionsLookOnTheDeviceAsQtLaysThemOut) {
+  struct TFace {
+    const char* Name;
+    int Height;
+  } const faces[] = {{"DejaVu Sans", -13}, {"Tahoma", -11}, {"DejaVu Serif", -17}};
+  const std::pair<const char*, QString> captions[] = {{"&Open...", "Open..."}, {"E&xit", "Exit"}, {"a&b&c", "abc"}};
+  for (const double ratio : {2.0, 3.0, 1.5})
+    for (const TFace& face : faces)
+      for (const auto& [caption, shown] : captions) {
+        SCOPED_TRACE(testing::Message() << ratio << " " << face.Name << " " << caption);
+        TCanvasAtRatio f(70, 24, ratio);
+        f.canvas->Font()->SetName(face.Name);
+        f.canvas->Font()->SetHeight(face.Height);
+        f.canvas->Brush()->SetStyle(bsClear);
+        const TRect rect = Rect(4, 2, 70, 24);  // on whole device pixels at every ratio here
+        DrawText(f.canvas->Handle(), caption, rect, DT_LEFT);
+
+        const QImage& picture = f.canvas->DevicePicture();
+        QImage reference(picture.size(), picture.format());
+        reference.setDevicePixelRatio(ratio);
+        reference.fill(QColor(240, 236, 220));
+        const QFont font = f.canvas->Font()->QtFont();
+        QTextLayout layout(shown, font);
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        QList<QTextLayout::FormatRange> underlines;
+        for (int i = 0, at = 0; caption[i]; ++i) {
+          if (caption[i] != '&') {
+            ++at;
+            continue;
+          }
+          QTextLayout::FormatRange range{at, 1, {}};
+          range.format.setFontUnderline(true);
+          underlines.append(range);
+        }
+        layout.setFormats(underlines);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(QFontMetricsF(font).horizontalAdvance(shown));
+        layout.endLayout();
+        QPainter painter(&reference);
+        painter.setFont(font);
+        painter.setPen(QColor(20, 30, 120));
+        layout.draw(&painter, QPointF(rect.Left, rect.Top + QFontMetricsF(font).ascent() - line.ascent()));
+        painter.end();
+        EXPECT_EQ(picture, reference);
+      }
 }
 
 TEST(DevicePictureTest, TextStaysInsideTheDevicePixelsOfItsClipRectangle) {

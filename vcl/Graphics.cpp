@@ -1239,6 +1239,9 @@ struct TLaidOutLine {
   QList<QGlyphRun> Runs;
   std::vector<TUnderline> Underlines;
   bool DrawnFromRuns = false;
+  // Whether a decorated line's runs also give its layout's pixels on a device picture of the ratio checked last.
+  double CheckedDeviceRatio = 0;
+  bool DrawnFromRunsOnDevice = false;
   std::unique_ptr<QTextLayout> Decorated;  // the laid-out line, for a line with decorations
   qreal BaselineShift = 0;  // from where the layout puts the baseline to where the font's ascent does
 };
@@ -1432,19 +1435,22 @@ void DrawFromRuns(QPainter& painter, const TLaidOutLine& line, const QPointF& or
 }
 
 // Whether the runs and underlines of a decorated line give the pixels of its
-// layout. The line is drawn at the fraction of a pixel below a line's top at
-// which it is always drawn, and text is drawn at whole pixels across, so what
-// matches here matches wherever the line is drawn.
+// layout on a picture of device pixel ratio Ratio. The line is drawn at the
+// fraction of a pixel below a line's top at which it is always drawn, and text
+// is drawn at whole pixels across (at a whole ratio, whole device pixels), so
+// what matches here matches wherever the line is drawn.
 // Lines too wide to be checked at little cost are drawn as laid out.
-bool RunsMatchLayout(const TLaidOutLine& line, const TTextFont& font) {
+bool RunsMatchLayout(const TLaidOutLine& line, const TTextFont& font, int ratio = 1) {
   constexpr int kMargin = 2;
   constexpr int kMaxCheckedWidth = 4096;
-  if (line.Width > kMaxCheckedWidth || font.LineHeight > kMaxCheckedWidth) return false;
+  if (int64_t{line.Width} * ratio > kMaxCheckedWidth || int64_t{font.LineHeight} * ratio > kMaxCheckedWidth)
+    return false;
   const QSize size(line.Width + 2 * kMargin, 2 * font.LineHeight + 2 * kMargin);
   const QPointF origin(kMargin, kMargin + line.BaselineShift);
   const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
-    QImage picture(size, QImage::Format_RGB32);
+    QImage picture(size * ratio, QImage::Format_RGB32);
     if (picture.isNull()) return picture;
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setFont(font.Font);
@@ -1487,10 +1493,23 @@ void LayOut(TLaidOutLine& line, const TTextFont& font, unsigned use) {
   line.DrawnFromRuns = !fontDecorated && RunsMatchLayout(line, font);
 }
 
-// Draws a laid-out line with the layout's origin at Origin; on a device
-// picture a decorated line is always drawn as laid out.
-void DrawLaidOutLine(QPainter& painter, const TLaidOutLine& line, const QPointF& origin, bool onDevice = false) {
-  if (line.DrawnFromRuns && !(onDevice && line.Decorated)) return DrawFromRuns(painter, line, origin);
+// Whether a line drawn from its runs on the canvas is drawn from them on a
+// device picture of Ratio too: a decorated line only where that was checked.
+// Only at a whole ratio does a line fall on the same fraction of a device
+// pixel wherever it is drawn.
+bool DrawnFromRunsOnDevice(TLaidOutLine& line, const TTextFont& font, double ratio) {
+  if (!line.DrawnFromRuns || !line.Decorated) return line.DrawnFromRuns;
+  if (ratio != std::floor(ratio)) return false;
+  if (line.CheckedDeviceRatio != ratio) {
+    line.DrawnFromRunsOnDevice = RunsMatchLayout(line, font, static_cast<int>(ratio));
+    line.CheckedDeviceRatio = ratio;
+  }
+  return line.DrawnFromRunsOnDevice;
+}
+
+// Draws a laid-out line with the layout's origin at Origin, from its runs where they give the layout's pixels.
+void DrawLaidOutLine(QPainter& painter, const TLaidOutLine& line, const QPointF& origin, bool fromRuns) {
+  if (fromRuns) return DrawFromRuns(painter, line, origin);
   line.Decorated->draw(&painter, origin);
 }
 
@@ -1542,12 +1561,12 @@ void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const
       painter = &textPainter(QRect(clip.left, clip.top, clip.Width(), clip.Height()), pen.Font, pen.Color.rgb());
     LayOut(line, pen.Font, use);
     const QPointF origin(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift);
-    DrawLaidOutLine(*painter, line, origin);
+    DrawLaidOutLine(*painter, line, origin, line.DrawnFromRuns);
     if (device)
       device->PaintText(clip, [&](QPainter& sharp) {
         sharp.setFont(pen.Font.Font);
         sharp.setPen(pen.Color);
-        DrawLaidOutLine(sharp, line, origin, true);
+        DrawLaidOutLine(sharp, line, origin, DrawnFromRunsOnDevice(line, pen.Font, device->Ratio()));
       });
   }
 }
