@@ -41,9 +41,9 @@ int TDevicePicture::Edge(int Logical, int Origin) const {
   return static_cast<int>(DeviceCoordinate(int64_t{Origin} + Logical, ratio_) - DeviceCoordinate(Origin, ratio_));
 }
 
-std::vector<int> TDevicePicture::Edges(int Count, int Origin, const TDevicePicture& Picture) {
+std::vector<int> TDevicePicture::Edges(int Count, int Origin) const {
   std::vector<int> edges(static_cast<size_t>(Count) + 1);
-  for (int i = 0; i <= Count; ++i) edges[static_cast<size_t>(i)] = Picture.Edge(i, Origin);
+  for (int i = 0; i <= Count; ++i) edges[static_cast<size_t>(i)] = Edge(i, Origin);
   return edges;
 }
 
@@ -68,8 +68,8 @@ void TDevicePicture::Fit(const QImage& Logical) {
   const QImage::Format format = raster::IsPaintable(Logical.format()) ? Logical.format() : QImage::Format_RGB32;
   if (Logical.size() == logical_size_ && format == picture_.format()) return;
   const raster::Area all{0, 0, Logical.width(), Logical.height()};
-  column_edges_ = Edges(all.right, origin_.X, *this);
-  row_edges_ = Edges(all.bottom, origin_.Y, *this);
+  column_edges_ = Edges(all.right, origin_.X);
+  row_edges_ = Edges(all.bottom, origin_.Y);
   const QRect device = DeviceRect(all);
   if (picture_.size() != device.size() || picture_.format() != format) picture_ = QImage(device.size(), format);
   if (picture_.isNull() && !device.isEmpty())

@@ -64,7 +64,7 @@ class TDevicePicture {
   // The device column (row) where logical column (row) Logical starts, Origin being the bitmap's corner.
   int Edge(int Logical, int Origin) const;
   // Edge of every logical column (row) from 0 to the bitmap's width (height), found when it is sized.
-  static std::vector<int> Edges(int Count, int Origin, const TDevicePicture& Picture);
+  std::vector<int> Edges(int Count, int Origin) const;
   QRect DeviceRect(const raster::Area& Area) const;
   // Sizes the mask and the picture for Logical; a new size leaves every pixel to be shown again.
   void Fit(const QImage& Logical);
