@@ -13,6 +13,7 @@
 #include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -20,9 +21,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "component/KelvMenu3.h"
 #include "qtstyle/KelvMenuStyle.h"
@@ -155,6 +158,43 @@ TEST(KelvMenuStyleItems, KeySequencesTheShortCutCannotExpressKeepQtsText) {
     EXPECT_EQ(item.ShortCut, c.ShortCut) << c.Text;
     EXPECT_EQ(item.KeptShortCutText, c.Kept) << c.Text;
   }
+}
+
+// Qt names the keys of shortcuts in the application's language; here some of
+// the German names.
+class TGermanKeyNames : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* Context, const char* Source, const char*, int) const override {
+    static const std::map<std::string_view, const char*> kNames{
+        {"Ctrl", "Strg"}, {"Shift", "Umschalt"}, {"Del", "Entf"}};
+    const auto found = kNames.find(Source);
+    return qstrcmp(Context, "QShortcut") == 0 && found != kNames.end() ? QString::fromUtf8(found->second) : QString();
+  }
+};
+
+TEST(KelvMenuStyleItems, ShortCutIsTheSameKeyWhateverLanguageQtNamesItIn) {
+  TGermanKeyNames german;
+  QCoreApplication::installTranslator(&german);
+  struct TCase {
+    QKeySequence Key;
+    const char* QtText;
+    TShortCut ShortCut;
+  };
+  const TCase cases[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_S), "Strg+S", scCtrl | 'S'},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), "Strg+Umschalt+Entf", scCtrl | scShift | 0x2E},
+      {QKeySequence(Qt::Key_F5), "F5", 0x74},
+  };
+  for (const TCase& c : cases) {
+    const QString text = c.Key.toString(QKeySequence::NativeText);
+    EXPECT_EQ(text.toStdString(), c.QtText);
+    TQtMenuItem item;
+    AssignShortCut(item, text);
+    EXPECT_EQ(item.ShortCut, c.ShortCut) << c.QtText;
+    EXPECT_EQ(item.KeptShortCutText, "") << c.QtText;
+  }
+  QCoreApplication::removeTranslator(&german);
 }
 
 TEST(KelvMenuStyleItems, OptionBecomesTheItemsAttributes) {
