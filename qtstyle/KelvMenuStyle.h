@@ -21,14 +21,15 @@
 // or in any application with -style kelvmenu (or QT_STYLE_OVERRIDE=kelvmenu)
 // once the style plugin is installed.
 
-#include <QProxyStyle>
 #include <QString>
 
 #include <memory>
 
+#include "vcl/MenuProxyStyle.h"
+
 class TKelvMenuStylePainting;
 
-class KelvMenuStyle : public QProxyStyle {
+class KelvMenuStyle : public TMenuProxyStyle {
  public:
   // Over BaseStyle (the style takes it over); with none, over the style that
   // KELVMENU_BASE_STYLE names, else Fusion.
@@ -39,13 +40,15 @@ class KelvMenuStyle : public QProxyStyle {
   KelvMenuStyle(const KelvMenuStyle&) = delete;
   KelvMenuStyle& operator=(const KelvMenuStyle&) = delete;
 
-  QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
-                         const QWidget* Widget) const override;
-  void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
-                   const QWidget* Widget) const override;
-  void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
-                     const QWidget* Widget) const override;
-  int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override;
+ protected:
+  TMenuItem* ItemBehind(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem,
+                        const QFont& Font) const override;
+  bool IsOurMenu(const QWidget* Widget) const override;
+  bool IsOurMenuBar(const QWidget* Widget) const override;
+  std::optional<QColor> MenuColor() const override;
+  QColor MenuBarColor() const override;
+  int ShortCutColumnWidth(const QWidget* Widget) const override;
+  void ReportFailure(const std::string& What) const override;
 
  private:
   std::unique_ptr<TKelvMenuStylePainting> painting_;
