@@ -146,15 +146,23 @@ int TMenuProxyStyle::ShortCutColumnWidth(const QWidget*) const { return 0; }
 
 void TMenuProxyStyle::RunItemHandler(const std::function<void()>& Handler) const { Handler(); }
 
+// Whatever is thrown, of any type: an exception that reached Qt would end the program.
 template <class F>
 bool TMenuProxyStyle::Contained(F&& Work) const {
   try {
     Work();
     return true;
   } catch (const std::exception& failure) {
-    static bool told = false;
-    if (!told) ReportFailure(failure.what());
-    told = true;
+    TellFailureOnce(failure.what());
+  } catch (...) {
+    TellFailureOnce("an unknown failure");
   }
   return false;
+}
+
+// A failure is likely to recur at every question while the menu shows: it is told the first time only.
+void TMenuProxyStyle::TellFailureOnce(const std::string& What) const {
+  if (failure_told_) return;
+  failure_told_ = true;
+  ReportFailure(What);
 }

@@ -13,7 +13,7 @@
 // - the menus and bars that are ours have no margins, a menu the platform's
 //   flat frame, and their empty areas the colours the hooks give.
 // Nothing thrown while answering reaches Qt, whose event loop cannot carry it:
-// the base style answers instead, and the failure is told.
+// the base style answers instead, and the first failure is told.
 //
 // Qt asks styles from the GUI thread only; nothing here is meant for another.
 
@@ -62,7 +62,7 @@ class TMenuProxyStyle : public QProxyStyle {
   virtual int ShortCutColumnWidth(const QWidget* Widget) const;
   // Runs the item's measuring or drawing. By default what it throws fails the answer.
   virtual void RunItemHandler(const std::function<void()>& Handler) const;
-  // Tells that the base style answered because of What.
+  // Tells that the base style answered because of What; called once in the style's life.
   virtual void ReportFailure(const std::string& What) const = 0;
 
  private:
@@ -72,7 +72,9 @@ class TMenuProxyStyle : public QProxyStyle {
   void PaintMenuEmptyArea(const QStyleOption& Option, QPainter& Painter, const QWidget* Widget) const;
   template <class F>
   bool Contained(F&& Work) const;
+  void TellFailureOnce(const std::string& What) const;
 
   mutable TBitmap measure_bitmap_;
   mutable TMenuItemBitmaps item_bitmaps_;
+  mutable bool failure_told_ = false;
 };
