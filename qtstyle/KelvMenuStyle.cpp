@@ -57,16 +57,23 @@ KelvMenuStyle::KelvMenuStyle(const QString& BaseStyleKey) : KelvMenuStyle(Create
 
 KelvMenuStyle::~KelvMenuStyle() = default;
 
-// Section headers, scrollers and tear-off bars are left to the base style.
+// Section headers, scrollers and tear-off bars are left to the base style, and
+// so are the items other controls ask about (a combo box's popup lists its
+// entries as menu items).
 TMenuItem* KelvMenuStyle::ItemBehind(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem,
                                      const QFont& Font) const {
-  if (!PaintsAsMenuItem(Option)) return nullptr;
+  const bool ours = MenuBarItem ? IsOurMenuBar(Widget) : IsOurMenu(Widget);
+  if (!ours || !PaintsAsMenuItem(Option)) return nullptr;
   return &painting_->Show(ItemOf(Option, Widget, MenuBarItem), Font);
 }
 
-bool KelvMenuStyle::IsOurMenu(const QWidget*) const { return true; }
+// Only menus and menu bars are ours. A question about no widget is taken to
+// be about a menu, as when an item is painted for a picture of it.
+bool KelvMenuStyle::IsOurMenu(const QWidget* Widget) const { return !Widget || qobject_cast<const QMenu*>(Widget); }
 
-bool KelvMenuStyle::IsOurMenuBar(const QWidget*) const { return true; }
+bool KelvMenuStyle::IsOurMenuBar(const QWidget* Widget) const {
+  return !Widget || qobject_cast<const QMenuBar*>(Widget);
+}
 
 std::optional<QColor> KelvMenuStyle::MenuColor() const { return ToQColor(painting_->Painter().BackColor()); }
 

@@ -5,8 +5,8 @@
 // Menu-bar items, the bar's empty area, and the items of drop-down menus,
 // submenus and context menus are measured and painted by one TKelvMenu, read
 // from the settings file when the style is created; a menu gets a one-pixel
-// frame. Every other control, section headers and widget actions are left to
-// the base style, and so is all behaviour: Qt's menus still open, scroll,
+// frame. Every other control (a combo box's popup among them), section
+// headers and widget actions are left to the base style, and so is all behaviour: Qt's menus still open, scroll,
 // tear off and answer the keyboard as they always do.
 //
 // Settings: the text form description of one TKelvMenu object, as a form

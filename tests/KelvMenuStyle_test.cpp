@@ -2,9 +2,11 @@
 // the painter as menu items, their pictures on screen, the base style and the
 // plugin, and Qt's own menu behaviour under the style.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -604,6 +606,51 @@ TEST(KelvMenuStyleFont, ItemsTakeTheSettingsFontWhenTheFileGivesOneElseTheMenus)
   EXPECT_EQ(itemHeight(withFont, 10), itemHeight(withFont, 20));
   EXPECT_GT(itemHeight(withFont, 20), itemHeight(withoutFont, 20));
   EXPECT_LT(itemHeight(withoutFont, 10), itemHeight(withoutFont, 20));
+}
+
+// ---------------------------------------------------------------------------
+// Only menus and menu bars
+
+// What Draw paints on a black picture of Size.
+template <class Paint>
+QImage PaintedBy(QSize Size, Paint&& Draw) {
+  QImage picture(Size, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  QPainter painter(&picture);
+  Draw(painter);
+  return picture;
+}
+
+// A combo box's popup asks for menu items and a menu panel too, of the combo
+// box and of the popup's frame: they stay the base style's.
+TEST(KelvMenuStyleScope, ComboBoxPopupKeepsTheBaseStyle) {
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  const KelvMenuStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  QComboBox combo;
+  combo.addItems({QStringLiteral("First"), QStringLiteral("Second")});
+  const QWidget* popup = combo.view()->parentWidget();
+  constexpr QSize kSize(120, 22);
+  QStyleOptionMenuItem item = ItemOption(QStringLiteral("Second"), QStyleOptionMenuItem::Normal, true, true, false, kSize);
+  item.checkType = QStyleOptionMenuItem::Exclusive;
+  item.checked = true;
+  EXPECT_EQ(style.sizeFromContents(QStyle::CT_MenuItem, &item, kSize, &combo),
+            fusion->sizeFromContents(QStyle::CT_MenuItem, &item, kSize, &combo));
+  const auto itemBy = [&](const QStyle& Style) {
+    return PaintedBy(kSize, [&](QPainter& Painter) { Style.drawControl(QStyle::CE_MenuItem, &item, &Painter, &combo); });
+  };
+  EXPECT_EQ(itemBy(style), itemBy(*fusion));
+  QStyleOption panel;
+  panel.initFrom(popup);
+  panel.rect = QRect(QPoint(0, 0), kSize);
+  for (const QStyle::PrimitiveElement element : {QStyle::PE_PanelMenu, QStyle::PE_FrameMenu}) {
+    const auto panelBy = [&](const QStyle& Style) {
+      return PaintedBy(kSize, [&](QPainter& Painter) { Style.drawPrimitive(element, &panel, &Painter, popup); });
+    };
+    EXPECT_EQ(panelBy(style), panelBy(*fusion)) << element;
+  }
+  for (const QStyle::PixelMetric metric : {QStyle::PM_MenuPanelWidth, QStyle::PM_MenuHMargin, QStyle::PM_MenuVMargin})
+    EXPECT_EQ(style.pixelMetric(metric, nullptr, popup), fusion->pixelMetric(metric, nullptr, popup)) << metric;
 }
 
 // ---------------------------------------------------------------------------
