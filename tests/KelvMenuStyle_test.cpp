@@ -410,6 +410,35 @@ TEST_F(KelvMenuStylePaint, KeySequenceTheShortCutCannotExpressIsShownInQtsWordsW
     for (int x = textEnd; x < place.width(); ++x) EXPECT_EQ(item.pixelColor(x, y), plain.pixelColor(x, y));
 }
 
+// Qt decides at each opening whether a menu is a context menu, whose actions
+// may hide their shortcuts: a menu that also sits in a menu bar, opened at a
+// point, shows no shortcut column, and opened from the bar shows it again.
+TEST_F(KelvMenuStylePaint, ShortCutColumnIsDecidedAtEachOpening) {
+  QMenuBar bar;
+  bar.setStyle(style_.get());
+  bar.setNativeMenuBar(false);
+  menu_.setTitle("&File");
+  bar.addMenu(&menu_);
+  QAction* open = menu_.addAction("&Open");
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  open->setShortcutVisibleInContextMenu(false);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  const int withoutShortCut = PaintersWidth(menu_.font(), "&Open", scNone);
+  const int withShortCut = PaintersWidth(menu_.font(), "&Open", scCtrl | 'O');
+  for (const bool fromBar : {false, true, false}) {
+    SCOPED_TRACE(fromBar ? "from the bar" : "at a point");
+    if (fromBar) {
+      bar.setActiveAction(menu_.menuAction());
+      ASSERT_TRUE(QTest::qWaitFor([this] { return menu_.isVisible(); }));
+    } else {
+      Shown();
+    }
+    EXPECT_EQ(menu_.actionGeometry(open).width(), fromBar ? withShortCut : withoutShortCut);
+    menu_.hide();
+  }
+}
+
 TEST_F(KelvMenuStylePaint, SubmenuItemGetsItsArrowInTheThirteenPixels) {
   QMenu sub;
   sub.addAction("Inner");
