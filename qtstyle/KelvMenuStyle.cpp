@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "qtstyle/MenuItemPainting.h"
+#include "vcl/FontFaces.h"
 #include "vcl/QtBridge.h"
 
 namespace {
@@ -46,10 +47,19 @@ TQtMenuItem ItemOf(const QStyleOptionMenuItem& Option, const QWidget* Widget, bo
   return item;
 }
 
+// The style runs inside another program and changes nothing there but its
+// menus: the program gains no fonts, and the fonts the style finds do not
+// change when the program first paints something scaled.
+void StayOutOfTheProgram() {
+  LeaveFormFacesUnregistered();
+  UseScalableFacesOnly();
+}
+
 }  // namespace
 
 KelvMenuStyle::KelvMenuStyle(QStyle* BaseStyle)
     : TMenuProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
+  StayOutOfTheProgram();
   painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::cerr);
 }
 

@@ -16,6 +16,14 @@
 // file means the painter's defaults; a file that cannot be read gives one line
 // on standard error naming the file (and the line at fault) and the defaults.
 //
+// Inside the program it changes nothing but the menus: the forms' faces
+// (vcl/FontFaces) are not registered with the program, and the fonts the
+// style finds never use faces of fixed sizes (vcl/Graphics), so that they stay
+// the same whatever the program paints. Like every Qt style it is asked from
+// the GUI thread only, and keeps its state (the painter, its stand-in item,
+// bitmaps, the shortcut columns) for that thread without locks. Nothing it
+// throws reaches Qt (vcl/MenuProxyStyle).
+//
 // Use it in code with
 //   QApplication::setStyle(new KelvMenuStyle);
 // or in any application with -style kelvmenu (or QT_STYLE_OVERRIDE=kelvmenu)

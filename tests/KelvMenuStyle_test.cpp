@@ -7,6 +7,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,6 +35,7 @@
 #include "qtstyle/KelvMenuStyle.h"
 #include "qtstyle/QtMenuItem.h"
 #include "qtstyle/StyleSettings.h"
+#include "vcl/FontFaces.h"
 #include "vcl/Forms.h"
 #include "vcl/MenuDecorations.h"
 
@@ -680,6 +683,43 @@ TEST(KelvMenuStyleScope, ComboBoxPopupKeepsTheBaseStyle) {
   }
   for (const QStyle::PixelMetric metric : {QStyle::PM_MenuPanelWidth, QStyle::PM_MenuHMargin, QStyle::PM_MenuVMargin})
     EXPECT_EQ(style.pixelMetric(metric, nullptr, popup), fusion->pixelMetric(metric, nullptr, popup)) << metric;
+}
+
+// ---------------------------------------------------------------------------
+// The program around the style
+
+TEST(KelvMenuStyleInAProgram, ProgramGainsNoFonts) {
+  QTemporaryDir dir;
+  const std::string settings =
+      WriteFile(dir, "tahoma.txt", "object KelvMenu1: TKelvMenu\n  Font.Height = -13\n  Font.Name = 'Tahoma'\nend\n");
+  TEnvironment named("KELVMENU_SETTINGS", settings.c_str());
+  const auto families = [] { return QFontDatabase::families().join(QStringLiteral(", ")).toStdString(); };
+  const std::string before = families();
+  KelvMenuStyle style(QStringLiteral("Fusion"));
+  QMenu menu;
+  menu.setStyle(&style);
+  menu.addAction("&Open");
+  menu.popup(QPoint(10, 10));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  menu.grab();
+  menu.hide();
+  EXPECT_EQ(families(), before);
+}
+
+// In a program that has a face of fixed sizes, the first picture painted
+// scaled would change the face of every font found from then on.
+TEST(KelvMenuStyleInAProgram, FontsStayTheSameWhenSomethingIsFirstPaintedScaled) {
+  RegisterFormFaces();
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  const KelvMenuStyle style(QStringLiteral("Fusion"));
+  TFont font;
+  font.SetName("MS Sans Serif");
+  font.SetHeight(-11);
+  const std::string before = QFontInfo(font.QtFont()).family().toStdString();
+  TBitmap bitmap;
+  bitmap.SetSize(8, 8);
+  bitmap.Canvas()->SetDevicePixelRatio(2, TPoint{0, 0});
+  EXPECT_EQ(QFontInfo(font.QtFont()).family().toStdString(), before);
 }
 
 // ---------------------------------------------------------------------------

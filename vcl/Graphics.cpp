@@ -1310,6 +1310,8 @@ std::shared_ptr<const TTextFont> MakeTextFont(const TFontLook& look, TTextCaches
 
 }  // namespace
 
+void UseScalableFacesOnly() { NoteTextShownScaled(); }
+
 const TTextFont& TFont::TextFont() const {
   TTextCaches& caches = TextCaches();
   if (!text_font_ || text_font_->Generation != caches.Generation) {
