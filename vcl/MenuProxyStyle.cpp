@@ -110,15 +110,24 @@ void TMenuProxyStyle::PaintMenuEmptyArea(const QStyleOption& Option, QPainter& P
     QProxyStyle::drawPrimitive(PE_PanelMenu, &Option, &Painter, Widget);
 }
 
-// A menu's background would only be painted over by its items and the area beside them.
 void TMenuProxyStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
                                     const QWidget* Widget) const {
-  if ((Element == PE_FrameMenu || Element == PE_PanelMenu) && IsOurMenu(Widget)) {
-    if (Element == PE_FrameMenu) return PaintMenuFrame(*Painter, Option->rect);
-    if (const std::optional<QColor> colour = MenuColor()) Painter->fillRect(Option->rect, *colour);
-    return;
+  switch (Element) {
+    case PE_FrameMenu:
+      if (IsOurMenu(Widget)) return PaintMenuFrame(*Painter, Option->rect);
+      break;
+    case PE_PanelMenu:
+      if (IsOurMenu(Widget)) return PaintMenuPanel(*Option, *Painter);
+      break;
+    default: break;
   }
   QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+}
+
+// Without a colour of its own, a menu's background would only be painted over
+// by its items and the area beside them.
+void TMenuProxyStyle::PaintMenuPanel(const QStyleOption& Option, QPainter& Painter) const {
+  if (const std::optional<QColor> colour = MenuColor()) Painter.fillRect(Option.rect, *colour);
 }
 
 // A menu's items fill it up to its frame, and a bar's items sit side by side from its edge.

@@ -70,6 +70,7 @@ class TMenuProxyStyle : public QProxyStyle {
   bool PaintItem(ControlElement Element, const QStyleOptionMenuItem& Option, QPainter& Painter,
                  const QWidget* Widget) const;
   void PaintMenuEmptyArea(const QStyleOption& Option, QPainter& Painter, const QWidget* Widget) const;
+  void PaintMenuPanel(const QStyleOption& Option, QPainter& Painter) const;
   template <class F>
   bool Contained(F&& Work) const;
   void TellFailureOnce(const std::string& What) const;
