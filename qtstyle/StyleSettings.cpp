@@ -1,9 +1,12 @@
 #include "qtstyle/StyleSettings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <ostream>
 #include <stdexcept>
 
@@ -16,23 +19,68 @@ class ESettingsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file descriptor closed with its scope.
+class TFileHandle {
+ public:
+  explicit TFileHandle(int Descriptor) : descriptor_(Descriptor) {}
+  ~TFileHandle() {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  int Get() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
 std::string EnvironmentValue(const char* Name) {
   const char* value = std::getenv(Name);
   return value ? value : "";
 }
 
-// Reads the whole file, refusing anything but a regular file: a pipe or a
-// device would stall or flood the application that loads the style.
-std::string ReadSettingsText(const std::filesystem::path& File) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(File, error)) throw ESettingsError("not a regular file");
-  const auto size = std::filesystem::file_size(File, error);
-  if (error) throw ESettingsError(error.message());
-  if (size > kMaxSettingsBytes) throw ESettingsError("larger than " + std::to_string(kMaxSettingsBytes) + " bytes");
-  std::ifstream in(File, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) throw ESettingsError("cannot be read");
+[[noreturn]] void ThrowSystemError() { throw ESettingsError(std::strerror(errno)); }
+
+std::string TooLarge() { return "larger than " + std::to_string(kMaxSettingsBytes) + " bytes"; }
+
+// Reads what the file holds up to one byte past the bound, so that a file
+// that grows while it is read is still refused rather than read on and on.
+std::string ReadBounded(int Descriptor) {
+  std::string text(kMaxSettingsBytes + 1, '\0');
+  size_t length = 0;
+  while (length < text.size()) {
+    const ssize_t got = read(Descriptor, text.data() + length, text.size() - length);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowSystemError();
+    }
+    length += static_cast<size_t>(got);
+  }
+  if (length > kMaxSettingsBytes) throw ESettingsError(TooLarge());
+  text.resize(length);
   return text;
+}
+
+// The whole text of a regular file. The type is checked on the opened file,
+// not on its name, so that nothing put in its place meanwhile is read; opening
+// does not wait for a pipe's writer, and a pipe or a device, which would
+// stall or flood the application that loads the style, is refused unread.
+// Missing is set, and nothing read, when there is no such file.
+std::string ReadSettingsText(const std::string& Path, bool& Missing) {
+  TFileHandle file(open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.Get() < 0) {
+    if (errno == ENOENT) {
+      Missing = true;
+      return "";
+    }
+    ThrowSystemError();
+  }
+  struct stat status {};
+  if (fstat(file.Get(), &status) != 0) ThrowSystemError();
+  if (!S_ISREG(status.st_mode)) throw ESettingsError("not a regular file");
+  if (static_cast<uintmax_t>(status.st_size) > kMaxSettingsBytes) throw ESettingsError(TooLarge());
+  return ReadBounded(file.Get());
 }
 
 bool SameFont(const TFont& A, const TFont& B) {
@@ -47,8 +95,6 @@ TOwned<TKelvMenu> ParsePainter(const std::string& Text) {
   return TOwned<TKelvMenu>(static_cast<TKelvMenu*>(root.release()));
 }
 
-TStyleSettings DefaultSettings() { return {TOwned<TKelvMenu>(new TKelvMenu(nullptr)), false}; }
-
 }  // namespace
 
 std::string StyleSettingsPath() {
@@ -62,15 +108,34 @@ std::string StyleSettingsPath() {
   return config + "/kelvmenu/settings.txt";
 }
 
-TStyleSettings ReadStyleSettings(const std::string& Path, std::ostream& Errors) {
-  std::error_code error;
-  if (Path.empty() || !std::filesystem::exists(Path, error)) return DefaultSettings();
-  try {
-    TStyleSettings settings{ParsePainter(ReadSettingsText(Path)), false};
-    settings.FontSet = !SameFont(*settings.Painter->Font(), *DefaultSettings().Painter->Font());
-    return settings;
-  } catch (const std::exception& failure) {
-    Errors << "kelvmenu style: " << Path << ": " << failure.what() << "; the default settings are used\n";
+TStyleSettings DefaultStyleSettings() { return {TOwned<TKelvMenu>(new TKelvMenu(nullptr)), false}; }
+
+TStyleSettings StyleSettingsOf(TOwned<TKelvMenu> Painter) {
+  const TOwned<TKelvMenu> defaults(new TKelvMenu(nullptr));
+  const bool fontSet = !SameFont(*Painter->Font(), *defaults->Font());
+  return {std::move(Painter), fontSet};
+}
+
+bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std::string& Error) {
+  if (Path.empty()) {
+    Settings = DefaultStyleSettings();
+    return true;
   }
-  return DefaultSettings();
+  try {
+    bool missing = false;
+    const std::string text = ReadSettingsText(Path, missing);
+    Settings = missing ? DefaultStyleSettings() : StyleSettingsOf(ParsePainter(text));
+    return true;
+  } catch (const std::exception& failure) {
+    Error = failure.what();
+  }
+  return false;
+}
+
+TStyleSettings ReadStyleSettings(const std::string& Path, std::ostream& Errors) {
+  TStyleSettings settings;
+  std::string error;
+  if (TryReadStyleSettings(Path, settings, error)) return settings;
+  Errors << "kelvmenu style: " << Path << ": " << error << "; the default settings are used\n";
+  return DefaultStyleSettings();
 }
