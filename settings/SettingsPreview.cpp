@@ -51,7 +51,8 @@ TShownMenu* NewMenu(const QString& Title, QWidget* Parent) {
 
 // Every kind of item the painter draws: images with shadows, a disabled image,
 // checked items with and without an image, a default item, a separator, a
-// submenu, a two-line caption and shortcuts.
+// submenu and shortcuts. (A caption of two lines is left out: the style gives
+// every item one line's height.)
 void FillDropDown(TShownMenu& Menu) {
   Menu.addAction(StandardIcon(QStyle::SP_FileIcon), "&New", QKeySequence(Qt::CTRL | Qt::Key_N));
   QAction* open = Menu.addAction(StandardIcon(QStyle::SP_DialogOpenButton), "&Open...", QKeySequence::Open);
@@ -67,7 +68,6 @@ void FillDropDown(TShownMenu& Menu) {
   QAction* toolbar = Menu.addAction(StandardIcon(QStyle::SP_FileDialogDetailedView), "Show &toolbar");
   toolbar->setCheckable(true);
   toolbar->setChecked(true);
-  Menu.addAction("Print a copy\nof every page");
   Menu.addSeparator();
   QAction* exit = Menu.addAction(StandardIcon(QStyle::SP_DialogCloseButton), "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4));
   Menu.setDefaultAction(exit);
