@@ -233,12 +233,17 @@ show_settings_program() {
   stop_app
 }
 
-# qt6ct, Qt's own settings tool, with its list of styles open: kelvmenu among them.
+# qt6ct, Qt's own settings tool, with kelvmenu chosen and its list of styles open.
+# The list is the Appearance page's first control, at this point of the window.
+qt6ct_style_list_x=100
+qt6ct_style_list_y=99
 show_qt6ct() {
   command -v qt6ct >/dev/null || { echo "qt-apps.sh: qt6ct is missing (see scripts/deps.sh)" >&2; exit 1; }
+  mkdir -p "$XDG_CONFIG_HOME/qt6ct"
+  printf '[Appearance]\nstyle=kelvmenu\n' >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf"
   start_app_named qt6ct qt6ct "Qt6 Configuration Tool"
-  # The style list is the first control of the first page.
-  key Tab space
+  sleep "$settle"
+  xdotool mousemove $((X + qt6ct_style_list_x)) $((Y + qt6ct_style_list_y)) click 1
   shot qt6ct-style "${WIDTH}x$HEIGHT+$X+$Y"
   close_menus
   stop_app
