@@ -8,6 +8,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <iostream>
+
 #include "settings/SettingsControls.h"
 #include "settings/SettingsPreview.h"
 
@@ -46,7 +48,8 @@ TSettingsWindow::TSettingsWindow(const std::string& Path, QWidget* Parent) : QWi
   layout->addLayout(buttons);
 
   Replaced();
-  // Told once the window is up, beside the defaults it shows.
+  // Told on standard error, as the style tells it, and once the window is up, beside the defaults it shows.
+  if (!read) std::cerr << "kelvmenu-settings: " << Path << ": " << error << "; the defaults are shown\n";
   if (!read)
     QMetaObject::invokeMethod(
         this,
