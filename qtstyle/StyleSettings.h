@@ -21,7 +21,10 @@ std::string StyleSettingsPath();
 // The painter's own defaults, with no font of their own.
 TStyleSettings DefaultStyleSettings();
 
-// Settings holding Painter, whose font counts as its own when it differs from the default font.
+// Painter's font differs from the painter's default font: the menus take it instead of their own.
+bool HasOwnFont(const TKelvMenu& Painter);
+
+// Settings holding Painter, with a font of their own when HasOwnFont says so.
 TStyleSettings StyleSettingsOf(TOwned<TKelvMenu> Painter);
 
 // Reads the settings of Path into Settings. A missing file (or an empty Path)

@@ -19,6 +19,7 @@
 #include <climits>
 
 #include "component/KelvMenu3.h"
+#include "qtstyle/StyleSettings.h"
 #include "vcl/Graphics.h"
 #include "vcl/QtBridge.h"
 
@@ -78,20 +79,12 @@ TColor FromQColor(const QColor& Color) {
   return static_cast<TColor>(Color.red() | (Color.green() << 8) | (Color.blue() << 16));
 }
 
-bool SameFontAs(const TFont& A, const TFont& B) {
-  return A.Name() == B.Name() && A.Height() == B.Height() && A.Style() == B.Style() && A.Charset() == B.Charset() &&
-         A.Pitch() == B.Pitch() && A.Color() == B.Color();
-}
-
-bool HasOwnFont(const TKelvMenu& Painter) {
-  const TKelvMenu defaults(nullptr);
-  return !SameFontAs(*Painter.Font(), *defaults.Font());
-}
-
 QString FontText(const TKelvMenu& Painter) {
   if (!HasOwnFont(Painter)) return QStringLiteral("Each menu's own font");
   const QFont font = Painter.Font()->QtFont();
-  return QStringLiteral("%1, %2 px").arg(font.family()).arg(font.pixelSize() > 0 ? font.pixelSize() : font.pointSize());
+  const QString size = font.pixelSize() > 0 ? QStringLiteral("%1 px").arg(font.pixelSize())
+                                            : QStringLiteral("%1 pt").arg(font.pointSize());
+  return font.family() + QStringLiteral(", ") + size;
 }
 
 QGroupBox* Group(const char* Title, QLayout* Layout) {
@@ -250,8 +243,7 @@ QWidget* TSettingsControls::FontChoice() {
     if (chosen) PickFont(font);
   });
   QObject::connect(ownFont, &QPushButton::clicked, this, [this] {
-    const TKelvMenu defaults(nullptr);
-    painter_->SetFont(defaults.Font());
+    painter_->SetFont(DefaultStyleSettings().Painter->Font());
     Edited();
   });
   Bind(choose, [this, choose] { choose->setText(FontText(*painter_)); }, {});
