@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <sys/stat.h>
 
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -76,10 +78,16 @@ void TSettingsFollower::Reread() {
   told_ = true;
 }
 
+// The menus are gathered first and each is checked before it is told: a
+// program's own menu may free widgets when its style changes.
 void RelayOutMenus(const QStyle& Style) {
-  for (QWidget* widget : QApplication::allWidgets()) {
-    if (widget->style() != &Style || (!qobject_cast<QMenu*>(widget) && !qobject_cast<QMenuBar*>(widget))) continue;
+  std::vector<QPointer<QWidget>> menus;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (widget->style() == &Style && (qobject_cast<QMenu*>(widget) || qobject_cast<QMenuBar*>(widget)))
+      menus.emplace_back(widget);
+  for (const QPointer<QWidget>& menu : menus) {
+    if (!menu) continue;
     QEvent changed(QEvent::StyleChange);
-    QCoreApplication::sendEvent(widget, &changed);
+    QCoreApplication::sendEvent(menu.data(), &changed);
   }
 }

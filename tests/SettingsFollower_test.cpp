@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -119,6 +120,39 @@ TEST(SettingsFollower, StyleShowsTheNewSchemeInTheNextMenuItOpens) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return ImageColumnOf(menu, item) == blue; }, kWaitMilliseconds))
       << ImageColumnOf(menu, item).name().toStdString();
   menu.hide();
+}
+
+// A program's menu that frees another menu when its style changes.
+class TFreeingMenu : public QMenu {
+ public:
+  QMenu* Other = nullptr;
+
+ protected:
+  void changeEvent(QEvent* Event) override {
+    if (Event->type() == QEvent::StyleChange) {
+      delete Other;
+      Other = nullptr;
+    }
+    QMenu::changeEvent(Event);
+  }
+};
+
+TEST(SettingsFollower, MenusAreLaidOutAnewEvenWhenOneFreesAnother) {
+  KelvMenuStyle style(DefaultStyleSettings(), nullptr);
+  auto* first = new TFreeingMenu;
+  auto* second = new TFreeingMenu;
+  for (QMenu* menu : {static_cast<QMenu*>(first), static_cast<QMenu*>(second)}) menu->setStyle(&style);
+  first->Other = second;
+  second->Other = first;
+  const QPointer<QMenu> firstAlive(first);
+  const QPointer<QMenu> secondAlive(second);
+  style.UseSettings(DefaultStyleSettings());  // the first told frees the other
+  ASSERT_NE(firstAlive.isNull(), secondAlive.isNull());
+  QMenu* left = firstAlive ? firstAlive.data() : secondAlive.data();
+  left->addAction("&Open");
+  left->popup(QPoint(0, 0));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(left));
+  delete left;
 }
 
 }  // namespace
