@@ -68,14 +68,26 @@ void TSettingsFollower::Reread() {
   seen_ = identity;
   TStyleSettings settings;
   std::string error;
-  if (TryReadStyleSettings(path_, settings, error)) {
+  if (TryReadStyleSettings(path_, settings, error) && Applied(std::move(settings), error)) {
     told_ = false;
-    apply_(std::move(settings));
     return;
   }
   if (!told_)
     errors_ << "kelvmenu style: " << path_ << ": " << error << "; the last good settings are kept\n";
   told_ = true;
+}
+
+// Runs from Qt's event loop, which no exception may reach.
+bool TSettingsFollower::Applied(TStyleSettings Settings, std::string& Error) {
+  try {
+    apply_(std::move(Settings));
+    return true;
+  } catch (const std::exception& failure) {
+    Error = failure.what();
+  } catch (...) {
+    Error = "cannot be applied";
+  }
+  return false;
 }
 
 // The menus are gathered first and each is checked before it is told: a

@@ -30,6 +30,8 @@ class TSettingsFollower {
  private:
   void Watch();
   void Reread();
+  // Hands Settings on; false with Error when that failed.
+  bool Applied(TStyleSettings Settings, std::string& Error);
 
   std::string path_;
   TApply apply_;

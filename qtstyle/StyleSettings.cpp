@@ -167,6 +167,8 @@ bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std
     return true;
   } catch (const std::exception& failure) {
     Error = failure.what();
+  } catch (...) {
+    Error = "cannot be read";  // nothing may escape into the program that loads the style
   }
   return false;
 }

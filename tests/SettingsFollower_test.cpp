@@ -94,6 +94,27 @@ TEST(SettingsFollower, EachSaveIsFollowedAndAnUnreadableFileKeepsTheLastGoodOnes
   EXPECT_NE(told.str().find("the last good settings are kept"), std::string::npos) << told.str();
 }
 
+TEST(SettingsFollower, SettingsThatCannotBeAppliedAreToldOnceAndNothingReachesQt) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("settings.txt").toStdString();
+  std::ostringstream told;
+  int tries = 0;
+  TSettingsFollower follower(
+      path,
+      [&](TStyleSettings) {
+        ++tries;
+        throw 26;  // not even a std::exception
+      },
+      told);
+  for (const char* scheme : {"csOrange", "csBlue"}) {
+    const int before = tries;
+    ReplaceByRename(path, Scheme(scheme));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tries > before; }, kWaitMilliseconds)) << scheme;
+  }
+  const std::string lines = told.str();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+}
+
 // The colour of the image column beside an item of Menu, which is shown anew.
 QColor ImageColumnOf(QMenu& Menu, QAction* Item) {
   Menu.hide();
