@@ -14,7 +14,10 @@
 
 namespace {
 
-// Shows one of its actions selected, as when the pointer rests on it.
+// Shows one of its actions selected, as when the pointer rests on it. It is
+// only shown, never used: the keys that would open it (a bar's Alt and access
+// keys) or walk it are not its own, for a menu opened from here would leave
+// the window as a popup.
 template <class TMenuWidget>
 class TSelectionShown : public TMenuWidget {
  public:
@@ -26,6 +29,16 @@ class TSelectionShown : public TMenuWidget {
     TMenuWidget::initStyleOption(Option, Action);
     if (Action == selected_) Option->state |= QStyle::State_Selected | QStyle::State_Sunken;
   }
+  bool event(QEvent* Event) override {
+    switch (Event->type()) {
+      case QEvent::Shortcut:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: return true;
+      default: return TMenuWidget::event(Event);
+    }
+  }
+  // A bar watches its window for the Alt key.
+  bool eventFilter(QObject* /*Watched*/, QEvent* /*Event*/) override { return false; }
 
  private:
   const QAction* selected_ = nullptr;

@@ -169,4 +169,24 @@ TEST(SettingsControls, PreviewShowsEachChangeAtOnce) {
   }
 }
 
+TEST(SettingsControls, PreviewMenusStayInTheWindowWhateverKeysArePressed) {
+  TSettingsPreview preview;
+  preview.resize(700, 500);
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  QMenu& dropDown = *preview.DropDown();
+  const QRect place = dropDown.geometry();
+  const QImage before = dropDown.grab().toImage();
+  QTest::keyClick(&preview, Qt::Key_F, Qt::AltModifier);
+  QTest::keyClick(&preview, Qt::Key_Alt);
+  QTest::keyClick(&preview, Qt::Key_Down);
+  QTest::keyClick(preview.MenuBar(), Qt::Key_Down);
+  QTest::keyClick(&dropDown, Qt::Key_Down);
+  QTest::qWait(50);
+  EXPECT_FALSE(dropDown.isWindow());
+  EXPECT_TRUE(dropDown.isVisible());
+  EXPECT_EQ(dropDown.geometry(), place);
+  EXPECT_EQ(dropDown.grab().toImage(), before) << "the selection stays where it is shown";
+}
+
 }  // namespace
