@@ -209,6 +209,7 @@ check_live() {
   xdotool mousemove ${swatch% *} ${swatch#* } click 1
   sleep "$settle"
   swatch=$(find_colour "${screen_size%x*}+0+0" "$blue_column")
+  [ -n "$swatch" ] || { sleep "$settle"; swatch=$(find_colour "${screen_size%x*}+0+0" "$blue_column"); }
   [ -n "$swatch" ] || fail "the scheme list shows no blue swatch"
   xdotool mousemove ${swatch% *} ${swatch#* } click 1
   sleep "$settle"
@@ -219,9 +220,15 @@ check_live() {
   window=$designer app_pid=$designer_pid X=$designer_x Y=$designer_y
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   check_column=$blue_column
-  open_file_menu
-  [ -n "$(column_start)" ] || fail "the next File menu does not show the blue scheme's image column #$check_column"
-  close_menus
+  # Designer reads the file from its event loop, which may lag on a busy machine.
+  local try followed=""
+  for try in 1 2 3 4 5; do
+    open_file_menu
+    followed=$(column_start)
+    close_menus
+    [ -z "$followed" ] || break
+  done
+  [ -n "$followed" ] || fail "the next File menu does not show the blue scheme's image column #$check_column"
   stop_app
   echo "Qt Designer: the File menu follows the scheme saved by kelvmenu-settings, with no restart"
 }
