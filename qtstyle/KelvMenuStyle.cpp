@@ -94,6 +94,7 @@ KelvMenuStyle::KelvMenuStyle(TStyleSettings Settings, QStyle* BaseStyle)
 KelvMenuStyle::~KelvMenuStyle() = default;
 
 void KelvMenuStyle::UseSettings(TStyleSettings Settings) {
+  if (!Settings.Painter) Settings = DefaultStyleSettings();  // settings with no painter are the defaults
   painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::move(Settings));
   RelayOutMenus(*this);
 }

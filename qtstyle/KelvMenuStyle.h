@@ -53,7 +53,8 @@ class KelvMenuStyle : public QProxyStyle {
                      const QWidget* Widget) const override;
   int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override;
 
-  // Paints with Settings from now on; the menus and bars of this style are laid out anew.
+  // Paints with Settings (the defaults when they hold no painter) from now on;
+  // the menus and bars of this style are laid out anew.
   void UseSettings(TStyleSettings Settings);
 
  private:

@@ -167,7 +167,7 @@ TEST(SettingsFollower, MenusAreLaidOutAnewEvenWhenOneFreesAnother) {
   second->Other = first;
   const QPointer<QMenu> firstAlive(first);
   const QPointer<QMenu> secondAlive(second);
-  style.UseSettings(DefaultStyleSettings());  // the first told frees the other
+  style.UseSettings(TStyleSettings{});  // the defaults; the first menu told frees the other
   ASSERT_NE(firstAlive.isNull(), secondAlive.isNull());
   QMenu* left = firstAlive ? firstAlive.data() : secondAlive.data();
   left->addAction("&Open");
