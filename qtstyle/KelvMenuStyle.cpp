@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "qtstyle/MenuItemPainting.h"
+#include "qtstyle/SettingsFollower.h"
 #include "vcl/MenuDecorations.h"
 #include "vcl/MenuItemPicture.h"
 #include "vcl/QtBridge.h"
@@ -79,11 +80,24 @@ const QStyleOptionMenuItem* PaintedItem(const QStyleOption* Option) {
 
 KelvMenuStyle::KelvMenuStyle(QStyle* BaseStyle) : QProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
   painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::cerr);
+  follower_ = std::make_unique<TSettingsFollower>(
+      StyleSettingsPath(), [this](TStyleSettings Settings) { UseSettings(std::move(Settings)); }, std::cerr);
 }
 
 KelvMenuStyle::KelvMenuStyle(const QString& BaseStyleKey) : KelvMenuStyle(CreateBaseStyle(BaseStyleKey)) {}
 
+KelvMenuStyle::KelvMenuStyle(TStyleSettings Settings, QStyle* BaseStyle)
+    : QProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
+  UseSettings(std::move(Settings));
+}
+
 KelvMenuStyle::~KelvMenuStyle() = default;
+
+void KelvMenuStyle::UseSettings(TStyleSettings Settings) {
+  if (!Settings.Painter) Settings = DefaultStyleSettings();  // settings with no painter are the defaults
+  painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::move(Settings));
+  RelayOutMenus(*this);
+}
 
 QSize KelvMenuStyle::sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
                                       const QWidget* Widget) const {

@@ -15,6 +15,8 @@
 // (~/.config/kelvmenu/settings.txt when XDG_CONFIG_HOME is unset). A missing
 // file means the painter's defaults; a file that cannot be read gives one line
 // on standard error naming the file (and the line at fault) and the defaults.
+// The style follows the file while the application runs: the next menu opened
+// after a save shows the new settings (see SettingsFollower.h).
 //
 // Use it in code with
 //   QApplication::setStyle(new KelvMenuStyle);
@@ -27,6 +29,8 @@
 #include <memory>
 
 class TKelvMenuStylePainting;
+class TSettingsFollower;
+struct TStyleSettings;
 
 class KelvMenuStyle : public QProxyStyle {
  public:
@@ -35,6 +39,8 @@ class KelvMenuStyle : public QProxyStyle {
   explicit KelvMenuStyle(QStyle* BaseStyle = nullptr);
   // Over the style QStyleFactory knows by that key (Fusion when it knows none).
   explicit KelvMenuStyle(const QString& BaseStyleKey);
+  // With Settings instead of the file's, not following the file (a preview of settings not saved yet).
+  KelvMenuStyle(TStyleSettings Settings, QStyle* BaseStyle);
   ~KelvMenuStyle() override;
   KelvMenuStyle(const KelvMenuStyle&) = delete;
   KelvMenuStyle& operator=(const KelvMenuStyle&) = delete;
@@ -47,6 +53,11 @@ class KelvMenuStyle : public QProxyStyle {
                      const QWidget* Widget) const override;
   int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override;
 
+  // Paints with Settings (the defaults when they hold no painter) from now on;
+  // the menus and bars of this style are laid out anew.
+  void UseSettings(TStyleSettings Settings);
+
  private:
   std::unique_ptr<TKelvMenuStylePainting> painting_;
+  std::unique_ptr<TSettingsFollower> follower_;
 };

@@ -26,7 +26,10 @@ void DrawKeptShortCut(TCanvas& Canvas, const TRect& Item, const TQtMenuItem& Sho
 }  // namespace
 
 TKelvMenuStylePainting::TKelvMenuStylePainting(int IconSize, std::ostream& Errors)
-    : settings_(ReadStyleSettings(StyleSettingsPath(), Errors)), stand_in_(*settings_.Painter, IconSize) {}
+    : TKelvMenuStylePainting(IconSize, ReadStyleSettings(StyleSettingsPath(), Errors)) {}
+
+TKelvMenuStylePainting::TKelvMenuStylePainting(int IconSize, TStyleSettings Settings)
+    : settings_(std::move(Settings)), stand_in_(*settings_.Painter, IconSize) {}
 
 void TKelvMenuStylePainting::FollowMenuFont(const QFont& Font) {
   if (settings_.FontSet || (font_followed_ && Font == followed_font_)) return;
