@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "qtstyle/MenuItemPainting.h"
+#include "qtstyle/SettingsFollower.h"
 #include "vcl/FontFaces.h"
 #include "vcl/QtBridge.h"
 
@@ -61,11 +62,25 @@ KelvMenuStyle::KelvMenuStyle(QStyle* BaseStyle)
     : TMenuProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
   StayOutOfTheProgram();
   painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::cerr);
+  follower_ = std::make_unique<TSettingsFollower>(
+      StyleSettingsPath(), [this](TStyleSettings Settings) { UseSettings(std::move(Settings)); }, std::cerr);
 }
 
 KelvMenuStyle::KelvMenuStyle(const QString& BaseStyleKey) : KelvMenuStyle(CreateBaseStyle(BaseStyleKey)) {}
 
+KelvMenuStyle::KelvMenuStyle(TStyleSettings Settings, QStyle* BaseStyle)
+    : TMenuProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
+  StayOutOfTheProgram();
+  UseSettings(std::move(Settings));
+}
+
 KelvMenuStyle::~KelvMenuStyle() = default;
+
+void KelvMenuStyle::UseSettings(TStyleSettings Settings) {
+  if (!Settings.Painter) Settings = DefaultStyleSettings();  // settings with no painter are the defaults
+  painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::move(Settings));
+  RelayOutMenus(*this);
+}
 
 // Section headers, scrollers and tear-off bars are left to the base style, and
 // so are the items other controls ask about (a combo box's popup lists its

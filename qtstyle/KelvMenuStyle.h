@@ -15,6 +15,8 @@
 // (~/.config/kelvmenu/settings.txt when XDG_CONFIG_HOME is unset). A missing
 // file means the painter's defaults; a file that cannot be read gives one line
 // on standard error naming the file (and the line at fault) and the defaults.
+// The style follows the file while the application runs: the next menu opened
+// after a save shows the new settings (see SettingsFollower.h).
 //
 // Inside the program it changes nothing but the menus: the forms' faces
 // (vcl/FontFaces) are not registered with the program, and the fonts the
@@ -36,6 +38,8 @@
 #include "vcl/MenuProxyStyle.h"
 
 class TKelvMenuStylePainting;
+class TSettingsFollower;
+struct TStyleSettings;
 
 class KelvMenuStyle : public TMenuProxyStyle {
  public:
@@ -44,9 +48,15 @@ class KelvMenuStyle : public TMenuProxyStyle {
   explicit KelvMenuStyle(QStyle* BaseStyle = nullptr);
   // Over the style QStyleFactory knows by that key (Fusion when it knows none).
   explicit KelvMenuStyle(const QString& BaseStyleKey);
+  // With Settings instead of the file's, not following the file (a preview of settings not saved yet).
+  KelvMenuStyle(TStyleSettings Settings, QStyle* BaseStyle);
   ~KelvMenuStyle() override;
   KelvMenuStyle(const KelvMenuStyle&) = delete;
   KelvMenuStyle& operator=(const KelvMenuStyle&) = delete;
+
+  // Paints with Settings (the defaults when they hold no painter) from now on;
+  // the menus and bars of this style are laid out anew.
+  void UseSettings(TStyleSettings Settings);
 
  protected:
   TMenuItem* ItemBehind(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem,
@@ -60,4 +70,5 @@ class KelvMenuStyle : public TMenuProxyStyle {
 
  private:
   std::unique_ptr<TKelvMenuStylePainting> painting_;
+  std::unique_ptr<TSettingsFollower> follower_;
 };

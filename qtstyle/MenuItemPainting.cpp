@@ -4,7 +4,10 @@
 #include "vcl/QtBridge.h"
 
 TKelvMenuStylePainting::TKelvMenuStylePainting(int IconSize, std::ostream& Errors)
-    : settings_(ReadStyleSettings(StyleSettingsPath(), Errors)), stand_in_(*settings_.Painter, IconSize) {}
+    : TKelvMenuStylePainting(IconSize, ReadStyleSettings(StyleSettingsPath(), Errors)) {}
+
+TKelvMenuStylePainting::TKelvMenuStylePainting(int IconSize, TStyleSettings Settings)
+    : settings_(std::move(Settings)), stand_in_(*settings_.Painter, IconSize) {}
 
 void TKelvMenuStylePainting::FollowMenuFont(const QFont& Font) {
   if (settings_.FontSet || (font_followed_ && Font == followed_font_)) return;

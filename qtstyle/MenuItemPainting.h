@@ -16,6 +16,8 @@ class TKelvMenuStylePainting {
  public:
   // Reads the settings file now; what is wrong with it goes to Errors.
   TKelvMenuStylePainting(int IconSize, std::ostream& Errors);
+  // Paints with Settings.
+  TKelvMenuStylePainting(int IconSize, TStyleSettings Settings);
 
   TKelvMenu& Painter() const { return *settings_.Painter; }
   TShortCutColumns& ShortCutColumns() { return short_cut_columns_; }
