@@ -217,14 +217,6 @@ void TBitmap::SetImage(const QImage& Value) {
   PixelsReplaced();
 }
 
-QImage& TBitmap::PaintableImage() {
-  if (!image_.isNull() && !raster::IsPaintable(image_.format())) {
-    SetPixels(image_.convertToFormat(QImage::Format_RGB32));
-    pixel_format_ = pfDevice;
-  }
-  return image_;
-}
-
 void TBitmap::Draw(TCanvas& Canvas, int X, int Y) const {
   if (image_.isNull()) return;
   raster::CopyMode mode = raster::CopyMode::Opaque;

@@ -167,6 +167,15 @@ TCanvas::TCanvas(TBitmap& Bitmap)
 
 TCanvas::~TCanvas() = default;
 
+// Beside the canvas, its one caller, which asks for it before every shape, fill and copy.
+QImage& TBitmap::PaintableImage() {
+  if (!image_.isNull() && !raster::IsPaintable(image_.format())) {
+    SetPixels(image_.convertToFormat(QImage::Format_RGB32));
+    pixel_format_ = pfDevice;
+  }
+  return image_;
+}
+
 QImage& TCanvas::Surface() { return bitmap_.PaintableImage(); }
 
 void TCanvas::EndText() { text_painter_.reset(); }
