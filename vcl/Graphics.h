@@ -110,7 +110,7 @@ inline constexpr int kScreenPixelsPerInch = 96;
 inline constexpr int kPointsPerInch = 72;
 
 // A font as Qt draws it, with its metrics; fonts that look alike share one.
-// Defined with the text drawing code.
+// Defined in vcl/GraphicsPrivate.h, for the files of this unit.
 struct TTextFont;
 
 // A font description. Height < 0 is the character height in pixels (the em
