@@ -79,6 +79,13 @@ bool RightToLeftSupported();
 void SetRightToLeftSupported(bool Value);
 
 // ---------------------------------------------------------------------------
+// Owner-drawn items.
+
+// The room at an item's trailing edge that measuring adds for the submenu
+// arrow, which the window that shows the menu draws there.
+inline constexpr int kSubmenuArrowRoom = 13;
+
+// ---------------------------------------------------------------------------
 // Events.
 
 // Sender is the item; Width and Height come in as the platform's preset size and what the handler leaves is used.
