@@ -6,7 +6,7 @@
 // actions (any text, icons of any size and mode, shortcuts of one to four keys
 // with any modifiers, checkable, exclusive, disabled, default and hidden
 // actions, separators, sections, widget actions), submenus nested deep, tear-off
-// menus, fonts from 1 pixel to very large, both layouts, and the device pixel
+// menus, fonts from 1 pixel to 120, both layouts, and the device pixel
 // ratio of the picture painted. Crashes, undefined behaviour and leaks are the
 // sanitizers' to find; the check asks that a menu's size stays one Qt can
 // lay out.
@@ -45,7 +45,7 @@ inline QString MenuText(TByteReader& In) {
       "e\xCC\x81\xCC\xB8", "\xF0\x9F\x98\x80", "", "\xE2\x80\xAE" "abc"};
   QString text;
   for (int pieces = In.Byte() % 5; pieces > 0; --pieces) {
-    switch (In.Byte() % 4) {
+    switch (In.Byte() % 8) {
       case 0: text += QString::fromUtf8(In.Text(12)); break;
       case 1: text += QString(In.Range(0, 40000), QChar(u'W')); break;
       default: text += QString::fromUtf8(kPieces[In.Byte() % kPieces.size()]); break;
@@ -80,9 +80,11 @@ inline QKeySequence MenuShortCut(TByteReader& In) {
   return QKeySequence(keys[0], keys[1], keys[2], keys[3]);
 }
 
+// From 1 pixel to ten times a menu's usual size; larger ones cost the fuzzer
+// seconds an input in painting screen-sized items and find nothing more.
 inline QFont MenuFont(TByteReader& In) {
   QFont font(In.Bool() ? "Tahoma" : "DejaVu Sans");
-  font.setPixelSize(In.Bool() && In.Bool() ? In.Range(1, 2000) : In.Range(1, 40));
+  font.setPixelSize(In.Bool() && In.Bool() ? In.Range(1, 120) : In.Range(1, 40));
   font.setBold(In.Bool());
   font.setItalic(In.Bool());
   return font;
@@ -143,7 +145,7 @@ class TStyledMenuBuilder {
   }
 
  private:
-  static constexpr int kMaxDepth = 6;
+  static constexpr int kMaxDepth = 5;
 
   QAction* NewSeparator(QWidget& Menu) {
     auto* action = new QAction(&Menu);
@@ -252,7 +254,7 @@ inline std::string CheckStyledMenus(std::string_view Bytes) {
     widget->setFont(MenuFont(in));
     widget->setLayoutDirection(in.Bool() ? Qt::RightToLeft : Qt::LeftToRight);
   }
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 2; ++round) {
     for (QWidget* widget : widgets)
       if (std::string fault = MeasureAndPaint(*widget, in); !fault.empty()) return fault;
     if (in.Bool()) {

@@ -514,6 +514,7 @@ class TMenuHost {
 
  private:
   class TBuildingScope;
+  class TUndisturbed;
   // Cleared when the host is destroyed, which a handler may do.
   QPointer<QObject> LifeGuard() const { return anchor_.get(); }
   void MenuChanged(TMenuItem* Source, bool Rebuild);
@@ -547,6 +548,22 @@ class TMenuHost {
   bool building_ = false;
   bool changed_while_building_ = false;
   bool refresh_queued_ = false;
+  unsigned changes_heard_ = 0;
+};
+
+// Whether the host still lives and heard of no change since it was made. Qt may
+// run handlers in the middle of the host's work on its widgets (measuring an
+// item whose action changed); a loop over items stops when one of them changed
+// the menu, and the change is shown once Qt is done.
+class TMenuHost::TUndisturbed {
+ public:
+  explicit TUndisturbed(const TMenuHost& Host) : host_(Host), alive_(Host.LifeGuard()), mark_(Host.changes_heard_) {}
+  explicit operator bool() const { return alive_ && host_.changes_heard_ == mark_; }
+
+ private:
+  const TMenuHost& host_;
+  QPointer<QObject> alive_;
+  unsigned mark_;
 };
 
 // Marks the host as building for the length of a scope. A handler run meanwhile
@@ -603,6 +620,7 @@ bool TMenuHost::ClickShortCut(TShortCut Key) {
 }
 
 void TMenuHost::MenuChanged(TMenuItem* Source, bool Rebuild) {
+  ++changes_heard_;
   // An item that leaves may be freed next: nothing may point at it from now on.
   if (Rebuild) ForgetGoneItems();
   if (HandlerRunsInsideQt()) return DeferChange();
@@ -611,13 +629,14 @@ void TMenuHost::MenuChanged(TMenuItem* Source, bool Rebuild) {
     changed_while_building_ = true;
     return;
   }
+  const QPointer<QObject> alive = LifeGuard();
   if (Rebuild)
     ItemsChanged(Source ? Source : menu_.Items());
   else if (Source)
     ShowChangedItem(*Source);
   else if (bar_)
     bar_->update();
-  on_changed_();
+  if (alive) on_changed_();
 }
 
 // The menus of items that left go, and actions of items that left forget them.
@@ -647,6 +666,7 @@ void TMenuHost::RefreshAfterHandlers() {
   refresh_queued_ = false;
   const QPointer<QObject> alive = LifeGuard();
   if (bar_) RefreshBar();
+  if (!alive) return;
   std::vector<QPointer<TMenuPopup>> open;
   for (auto& [item, popup] : popups_)
     if (popup && popup->isVisible()) open.push_back(popup);
@@ -659,7 +679,9 @@ void TMenuHost::RefreshAfterHandlers() {
 void TMenuHost::RefreshBar() {
   const bool ownerDrawn = menu_.OwnerDraw();
   if (!ShowsItemsOf(*bar_, *menu_.Items(), ownerDrawn)) return BuildBar();
+  const TUndisturbed undisturbed(*this);
   for (QAction* action : bar_->actions()) {
+    if (!undisturbed) return;
     auto& itemAction = static_cast<TMenuItemAction&>(*action);
     ShowItem(itemAction, *itemAction.Item(), ownerDrawn);
   }
@@ -670,6 +692,7 @@ void TMenuHost::ItemsChanged(TMenuItem* Parent) {
   const bool whole = Parent == menu_.Items();
   const QPointer<QObject> alive = LifeGuard();
   if (bar_ && (whole || Parent->Parent() == menu_.Items())) BuildBar();
+  if (!alive) return;
   std::vector<QPointer<TMenuPopup>> open;
   for (auto& [item, popup] : popups_)
     if (popup && popup->isVisible() && (whole || item == Parent)) open.push_back(popup);
@@ -681,9 +704,12 @@ void TMenuHost::ItemsChanged(TMenuItem* Parent) {
 
 // An attribute of Item changed: the bar and an open submenu show it at once.
 void TMenuHost::ShowChangedItem(TMenuItem& Item) {
-  if (bar_ && Item.Parent() == menu_.Items()) BuildBar();
-  TMenuPopup* popup = ExistingPopup(Item.Parent());
-  if (popup && popup->isVisible()) Fill(*popup);
+  TMenuItem* parent = Item.Parent();
+  const QPointer<QObject> alive = LifeGuard();
+  if (bar_ && parent == menu_.Items()) BuildBar();
+  if (!alive) return;
+  TMenuPopup* popup = ExistingPopup(parent);
+  if (popup && popup->isVisible() && popup->Item()) Fill(*popup);
 }
 
 void TMenuHost::BuildBar() {
@@ -692,10 +718,13 @@ void TMenuHost::BuildBar() {
     TBuildingScope building(*this);
     TMenuItem& root = *menu_.Items();
     if (root.IsAutoHotkeys()) ChooseAccessKeys(root);
+    // Qt lays a shown bar out at each action it gains or loses, and runs measuring handlers.
+    const TUndisturbed undisturbed(*this);
     DiscardActions(*bar_);
+    if (!undisturbed) return;
     bar_->SetOwnerDrawn(menu_.OwnerDraw());
     bar_->setLayoutDirection(Direction());
-    for (int i = 0; i < root.Count(); ++i) AddAction(*bar_, *root.Items(i), menu_.OwnerDraw());
+    for (int i = 0; i < root.Count() && undisturbed; ++i) AddAction(*bar_, *root.Items(i), menu_.OwnerDraw());
   }
   if (alive) AfterBuilding();
 }
@@ -721,11 +750,14 @@ void TMenuHost::Fill(TMenuPopup& Popup) {
     TBuildingScope building(*this);
     TMenuItem& parent = *Popup.Item();
     if (parent.IsAutoHotkeys()) ChooseAccessKeys(parent);
+    // A shown menu is laid out again as its direction changes, running measuring handlers.
+    const TUndisturbed undisturbed(*this);
     const bool ownerDrawn = menu_.OwnerDraw();
     Popup.SetOwnerDrawn(ownerDrawn);
     // Items, frame and the area beside the items cover an owner-drawn menu: Qt need not clear it first.
     Popup.setAttribute(Qt::WA_OpaquePaintEvent, ownerDrawn);
     Popup.setLayoutDirection(Direction());
+    if (!undisturbed) return;
     if (ShowsItemsOf(Popup, parent, ownerDrawn))
       ShowItemsAgain(Popup, ownerDrawn);
     else
@@ -752,7 +784,9 @@ bool TMenuHost::ShowsItemsOf(const QWidget& Widget, const TMenuItem& Parent, boo
 void TMenuHost::ShowItemsAgain(TMenuPopup& Popup, bool OwnerDrawn) {
   const std::vector<bool> shown = ShownItems(*Popup.Item());
   const QList<QAction*> actions = Popup.actions();
+  const TUndisturbed undisturbed(*this);
   for (qsizetype i = 0; i < actions.size(); ++i) {
+    if (!undisturbed) return;
     auto& action = static_cast<TMenuItemAction&>(*actions[i]);
     ShowItem(action, *action.Item(), OwnerDrawn);
     action.setVisible(shown[static_cast<size_t>(i)]);
@@ -774,11 +808,14 @@ bool TMenuHost::AnySizeChanged(const TMenuPopup& Popup) {
   return false;
 }
 
+// A shown menu is laid out again at each action it loses or gains.
 void TMenuHost::AddActions(TMenuPopup& Popup, bool OwnerDrawn) {
+  const TUndisturbed undisturbed(*this);
   DiscardActions(Popup);
+  if (!undisturbed) return;
   TMenuItem& parent = *Popup.Item();
   const std::vector<bool> shown = ShownItems(parent);
-  for (int i = 0; i < parent.Count(); ++i)
+  for (int i = 0; i < parent.Count() && undisturbed; ++i)
     AddAction(Popup, *parent.Items(i), OwnerDrawn).setVisible(shown[static_cast<size_t>(i)]);
 }
 
@@ -818,17 +855,25 @@ TMenuItemAction& TMenuHost::AddAction(QWidget& Target, TMenuItem& Item, bool Own
 }
 
 // Qt tells the menu of a change only when a value differs.
+// The item is read before the action changes: Qt lays out a shown menu at each
+// change of an action, and the measuring handlers it runs may free the item.
 void TMenuHost::ShowItem(TMenuItemAction& Action, TMenuItem& Item, bool OwnerDrawn) {
-  Action.setSeparator(Item.IsLine());
-  Action.setText(ActionText(Item, OwnerDrawn));
-  Action.setEnabled(Item.Enabled());
+  const bool separator = Item.IsLine();
+  const QString text = ActionText(Item, OwnerDrawn);
+  const bool enabled = Item.Enabled();
+  const bool checkable = Item.Checked() || Item.RadioItem();
+  const bool checked = Item.Checked();
+  const QIcon icon = OwnerDrawn ? QIcon() : ItemIcon(Item);
+  const QPointer<QMenu> submenu = Item.Count() > 0 ? &PopupFor(Item) : nullptr;
+  Action.setSeparator(separator);
+  Action.setText(text);
+  Action.setEnabled(enabled);
   if (!OwnerDrawn) {
-    Action.setCheckable(Item.Checked() || Item.RadioItem());
-    Action.setChecked(Item.Checked());
-    Action.setIcon(ItemIcon(Item));
+    Action.setCheckable(checkable);
+    Action.setChecked(checked);
+    Action.setIcon(icon);
   }
-  QMenu* submenu = Item.Count() > 0 ? &PopupFor(Item) : nullptr;
-  if (Action.menu<QMenu*>() != submenu) Action.setMenu(submenu);
+  if (Action.menu<QMenu*>() != submenu) Action.setMenu(submenu.data());
 }
 
 TMenuPopup& TMenuHost::PopupFor(TMenuItem& Item) {
