@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -122,7 +123,7 @@ class THostScript {
 
   void AddItem(TMenuItem& Parent, int Depth) {
     auto* item = new TMenuItem(&form_);
-    ChangeItem(*item);
+    DescribeItem(*item);
     THostScript* script = this;
     item->SetOnClick(TNotifyEvent(nullptr, [script](TObject* Sender) { script->Step(Sender); }, "Step"));
     if (in_.Bool())
@@ -148,16 +149,27 @@ class THostScript {
     for (const TMenuItem* above = parent; above; above = above->Parent())
       if (above == &Item) return;  // an item cannot go below itself
     Item.Parent()->Remove(&Item);
-    parent->Add(&Item);
+    // Handlers run as the menu hears of it may have freed the new parent.
+    const std::vector<TMenuItem*> live = LiveItems();
+    if (std::find(live.begin(), live.end(), parent) != live.end()) parent->Add(&Item);
   }
 
+  // One change of an item in a menu: the menu hears of it at once, and the
+  // handlers that Qt runs then may free the item.
   void ChangeItem(TMenuItem& Item) {
     static constexpr std::array<const char*, 6> kCaptions{"&Alpha", "-", "B&eta", "Gamma\tx", "", "&&C"};
-    Item.SetCaption(kCaptions[in_.Byte() % kCaptions.size()]);
-    Item.SetShortCut(kFuzzShortCuts[in_.Byte() % kFuzzShortCuts.size()]);
-    Item.SetEnabled(in_.Byte() % 4 != 0);
-    Item.SetChecked(in_.Bool());
-    Item.SetRadioItem(in_.Bool());
+    switch (in_.Byte() % 5) {
+      case 0: Item.SetCaption(kCaptions[in_.Byte() % kCaptions.size()]); break;
+      case 1: Item.SetShortCut(kFuzzShortCuts[in_.Byte() % kFuzzShortCuts.size()]); break;
+      case 2: Item.SetEnabled(in_.Byte() % 4 != 0); break;
+      case 3: Item.SetChecked(in_.Bool()); break;
+      default: Item.SetRadioItem(in_.Bool()); break;
+    }
+  }
+
+  // Every attribute of a new item, before it joins a menu.
+  void DescribeItem(TMenuItem& Item) {
+    for (int change = 0; change < 5; ++change) ChangeItem(Item);
   }
 
   // Qt measures every menu again, as after a change of font or for accessibility.
