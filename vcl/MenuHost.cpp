@@ -724,7 +724,7 @@ void TMenuHost::BuildBar() {
     if (!undisturbed) return;
     bar_->SetOwnerDrawn(menu_.OwnerDraw());
     bar_->setLayoutDirection(Direction());
-    for (int i = 0; i < root.Count() && undisturbed; ++i) AddAction(*bar_, *root.Items(i), menu_.OwnerDraw());
+    for (int i = 0; undisturbed && i < root.Count(); ++i) AddAction(*bar_, *root.Items(i), menu_.OwnerDraw());
   }
   if (alive) AfterBuilding();
 }
@@ -815,7 +815,7 @@ void TMenuHost::AddActions(TMenuPopup& Popup, bool OwnerDrawn) {
   if (!undisturbed) return;
   TMenuItem& parent = *Popup.Item();
   const std::vector<bool> shown = ShownItems(parent);
-  for (int i = 0; i < parent.Count() && undisturbed; ++i)
+  for (int i = 0; undisturbed && i < parent.Count(); ++i)
     AddAction(Popup, *parent.Items(i), OwnerDrawn).setVisible(shown[static_cast<size_t>(i)]);
 }
 
