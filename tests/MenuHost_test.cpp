@@ -484,6 +484,137 @@ TEST_F(MenuHostTest, ItemsThatComeAndGoShowAtOnce) {
   EXPECT_EQ(Form().Menus().SubMenuOf(reopen), nullptr);
 }
 
+// A "recent files" list filled as its menu opens: the parent's OnClick frees
+// the subitems and adds new ones, one with the shortcut that was pressed.
+TEST_F(MenuHostTest, AShortcutFindsItsItemAgainAfterAParentRefillsItsSubmenu) {
+  TMenuForm& form = Form();
+  TMenuItem* file = form.Item("File1");
+  form.Item("Open1")->SetShortCut(scCtrl | '1');
+  file->SetOnClick(TNotifyEvent(nullptr, [&form, file](TObject*) {
+    form.Events.push_back("refill");
+    while (file->Count() > 0) file->Items(0)->Free();
+    auto* recent = new TMenuItem(&form);
+    recent->SetCaption("Recent");
+    recent->SetShortCut(scCtrl | '1');
+    recent->SetOnClick(TNotifyEvent(nullptr, [&form](TObject*) { form.Events.push_back("click Recent"); }, "Recent"));
+    file->Add(recent);
+  }, "Refill"));
+  QTest::keyClick(form.Widget(), Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(form.Events, (std::vector<std::string>{"refill", "click Recent"}));
+}
+
+// Handlers that let go of the form's menu while the host is opening, filling
+// or measuring it: the menu goes from the window, and nothing else happens.
+TEST_F(MenuHostTest, AHandlerMayLetGoOfTheMenuWhileItOpens) {
+  struct TCase {
+    const char* Name;
+    bool FreeMenu;        // else the form's menu is set to none
+    bool WhileMeasuring;  // Open1's OnMeasureItem, else File1's OnClick
+  };
+  const TCase cases[] = {
+      {"OnClick sets the menu to none", false, false},
+      {"OnClick frees the menu", true, false},
+      {"OnMeasureItem sets the menu to none", false, true},
+      {"OnMeasureItem frees the menu", true, true},
+  };
+  for (const TCase& c : cases) {
+    SetUp();
+    TMenuForm& form = Form();
+    // Opened before, the menu is measured by the host as it opens again.
+    OpenFromBar("File1");
+    CloseMenus();
+    auto* menu = As<TMainMenu>(form.FindComponent("MainMenu1"));
+    const auto letGo = [&form, menu, c] {
+      if (form.Menu() != menu) return;
+      if (c.FreeMenu) menu->Free();
+      else form.SetMenu(nullptr);
+    };
+    if (c.WhileMeasuring)
+      form.Item("Open1")->SetOnMeasureItem(
+          TMenuMeasureItemEvent(nullptr, [letGo](TObject*, TCanvas*, int&, int&) { letGo(); }, "LetGo"));
+    else
+      form.Item("File1")->SetOnClick(TNotifyEvent(nullptr, [letGo](TObject*) { letGo(); }, "LetGo"));
+    QTest::keyClick(form.Widget(), Qt::Key_F, Qt::AltModifier);
+    QTest::qWait(0);
+    EXPECT_EQ(form.Menu(), nullptr) << c.Name;
+    EXPECT_EQ(form.Bar(), nullptr) << c.Name;
+    EXPECT_EQ(c.FreeMenu, form.FindComponent("MainMenu1") == nullptr) << c.Name;
+    CloseMenus();
+  }
+}
+
+// A submenu that is not showing while its items go keeps nothing of them: when
+// Qt lays it out again (after a change of font, or for accessibility) no freed
+// item is measured, and no menu is found by the freed item's address.
+TEST_F(MenuHostTest, AHiddenSubmenuKeepsNothingOfItemsThatGo) {
+  TMenuForm& form = Form();
+  OpenFromBar("File1");
+  QMenu* reopen = form.SubMenu("Reopen1");
+  reopen->popup(QPoint(100, 100));
+  ASSERT_TRUE(QTest::qWaitFor([reopen] { return reopen->isVisible(); }));
+  CloseMenus();
+
+  form.Item("File21")->SetOnMeasureItem(TMenuMeasureItemEvent(
+      nullptr, [&form](TObject*, TCanvas*, int&, int&) { form.Measured.push_back("File21"); }, "Count"));
+  form.Item("File21")->Free();
+  form.Measured.clear();
+  QEvent fontChange(QEvent::FontChange);
+  QApplication::sendEvent(reopen, &fontChange);
+  (void)reopen->sizeHint();
+  EXPECT_TRUE(form.Measured.empty()) << "a freed item was measured";
+
+  // An item freed by a handler loses its menu at once: a new item made in its
+  // place by the same handler must not find the old one.
+  TMenuItem* file = form.Item("File1");
+  bool forgotten = false;
+  file->SetOnClick(TNotifyEvent(nullptr, [&form, &forgotten](TObject*) {
+    const TMenuItem* old = form.Item("Reopen1");
+    if (!old) return;
+    delete old;
+    forgotten = form.Menus().SubMenuOf(old) == nullptr;
+  }, "Free"));
+  OpenFromBar("File1");
+  EXPECT_TRUE(forgotten);
+}
+
+// Handlers that Qt raises while it lays out or paints a menu may add items to
+// it: the menu shows them once Qt is done.
+TEST_F(MenuHostTest, AHandlerRaisedByQtsLayoutOrPaintMayAddItems) {
+  struct TCase {
+    const char* Name;
+    bool WhilePainting;  // Open1's OnDrawItem, else its OnMeasureItem
+  };
+  for (const TCase& c : {TCase{"measuring", false}, TCase{"painting", true}}) {
+    SetUp();
+    TMenuForm& form = Form();
+    TMenuItem* file = form.Item("File1");
+    bool added = false;
+    const auto addItems = [&form, file, &added] {
+      if (added) return;
+      added = true;
+      for (const char* caption : {"One", "Two", "Three"}) {
+        auto* item = new TMenuItem(&form);
+        item->SetCaption(caption);
+        file->Add(item);
+      }
+      form.Item("Exit1")->Free();
+    };
+    if (c.WhilePainting)
+      form.Item("Open1")->SetOnDrawItem(
+          TMenuDrawItemEvent(nullptr, [addItems](TObject*, TCanvas*, TRect, bool) { addItems(); }, "Add"));
+    else
+      form.Item("Open1")->SetOnMeasureItem(
+          TMenuMeasureItemEvent(nullptr, [addItems](TObject*, TCanvas*, int&, int&) { addItems(); }, "Add"));
+    QMenu* menu = OpenFromBar("File1");
+    ASSERT_TRUE(QTest::qWaitFor([&added] { return added; })) << c.Name;
+    QTest::qWait(0);
+    menu->repaint();
+    EXPECT_EQ(menu->actions().size(), file->Count()) << c.Name;
+    EXPECT_EQ(menu->actions().constLast()->text().remove('&'), "Three") << c.Name;
+    CloseMenus();
+  }
+}
+
 // The submenu arrow as it looks pointing right ('#' is drawn), its left column
 // 9 pixels before the item's right edge, its middle row the item's middle.
 constexpr std::array<const char*, 7> kArrowPicture{"#...", "##..", "###.", "####", "###.", "##..", "#..."};
