@@ -751,6 +751,31 @@ TEST(MenuItemBitmapsTest, RecentSizesKeepTheirBitmapsAndFewAreKept) {
   EXPECT_EQ(sized(40, 33), twoLines);
 }
 
+// An item larger than any screen, rendered into a picture eight times as dense,
+// is painted within bounded memory and still shows where the picture reaches.
+TEST(MenuItemPictureTest, AnItemLargerThanAnyScreenIsPaintedWithinBoundedMemory) {
+  constexpr double kRatio = 8;
+  constexpr int kSide = 6000;
+  QImage picture(QSize(64, 64), QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(kRatio);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  TMenuItemBitmaps bitmaps;
+  TCanvas* painted = nullptr;
+  PaintMenuItemPicture(bitmaps, QRect(0, 0, kSide, kSide), QFont(), {}, painter, [&](TCanvas& canvas, const TRect& rect) {
+    canvas.Brush()->SetColor(clRed);
+    canvas.FillRect(rect);
+    painted = &canvas;
+  });
+  painter.end();
+  ASSERT_NE(painted, nullptr);
+  const QImage& device = painted->DevicePicture();
+  EXPECT_LE(static_cast<double>(device.width()) * device.height(), 64.0 * 1024 * 1024);
+  EXPECT_GT(device.devicePixelRatio(), 1) << "the item is still painted for a ratio above 1";
+  EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(picture.pixel(63, 63), qRgb(255, 0, 0));
+}
+
 TEST_F(MenuHostTest, TwoWindowsShowOneMenuAndBothFollowIt) {
   TOwned<TMenuForm> other(NewForm<TMenuForm>(nullptr));
   auto* shared = As<TMainMenu>(Form().FindComponent("MainMenu1"));

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 #include "vcl/DevicePicture.h"
 #include "vcl/MenuDecorations.h"
@@ -35,6 +36,18 @@ double DeviceRatioOf(const QPainter& Painter) {
   const bool evenScale = toDevice.type() == QTransform::TxScale && toDevice.m11() == toDevice.m22();
   const double ratio = evenScale ? toDevice.m11() : Painter.device()->devicePixelRatio();
   return std::clamp<double>(ratio, kMinDevicePixelRatio, kMaxDevicePixelRatio);
+}
+
+// An item's device picture holds at most this many pixels. Only an item larger
+// than any screen reaches it, painted for a dense picture (a menu rendered
+// into an image, say); it is then painted for a lower ratio and enlarged.
+constexpr double kMaxDevicePictureArea = 64.0 * 1024 * 1024;
+
+// The ratio an item of that size is painted for on a device of Ratio.
+double BoundedRatio(double Ratio, const QSize& Size) {
+  const double area = static_cast<double>(Size.width()) * Size.height();
+  if (area * Ratio * Ratio <= kMaxDevicePictureArea) return Ratio;
+  return std::max(kMinDevicePixelRatio, std::sqrt(kMaxDevicePictureArea / area));
 }
 
 // Shows what Canvas painted for Place: its device picture starts on the
@@ -85,7 +98,7 @@ void PaintMenuItemPicture(TMenuItemBitmaps& Bitmaps, const QRect& Place, const Q
   if (Place.isEmpty()) return;
   const TRect itemRect = Rect(0, 0, Place.width(), Place.height());
   TCanvas& canvas = *Bitmaps.Sized(Place.width(), Place.height()).Canvas();
-  canvas.SetDevicePixelRatio(DeviceRatioOf(Painter), {Place.left(), Place.top()});
+  canvas.SetDevicePixelRatio(BoundedRatio(DeviceRatioOf(Painter), Place.size()), {Place.left(), Place.top()});
   PresetMenuItemCanvas(canvas, Font, Look.Selected);
   canvas.FillRect(itemRect);
   Draw(canvas, itemRect);
