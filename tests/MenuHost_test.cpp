@@ -214,18 +214,21 @@ class MenuHostTest : public ::testing::Test {
   TOwned<TMenuForm> form_;
 };
 
-TEST_F(MenuHostTest, OwnerDrawnItemsGetExactlyTheirMeasuredSize) {
+// A drop-down's items are their measured height and the widest measured width
+// with the room for a check mark (a bar's items keep their measured size: see
+// DrawMenuBarMeasuresAndPaintsTheBarAtOnce).
+TEST_F(MenuHostTest, OwnerDrawnItemsGetTheirMeasuredSizeAndDropDownItemsTheRoomForACheckMark) {
   Form().Sizes = {{"Open1", {150, 30}}, {"Print1", {120, 25}}, {"N1", {10, 5}},
                   {"Reopen1", {90, 22}}, {"Exit1", {100, 20}}};
   QMenu* file = OpenFromBar("File1");
   for (const auto& [name, size] : Form().Sizes) {
     const QRect place = file->actionGeometry(Form().Action(name.c_str()));
     EXPECT_EQ(place.height(), size.height()) << name;
-    EXPECT_EQ(place.width(), 150) << name;  // a menu's items share the widest width
+    EXPECT_EQ(place.width(), 150 + kCheckMarkRoom) << name;  // a menu's items share the widest width
   }
   // No column for the shortcut texts: the menu is its items and its frame.
   const int frame = file->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, file);
-  EXPECT_EQ(file->width(), 150 + 2 * frame);
+  EXPECT_EQ(file->width(), 150 + kCheckMarkRoom + 2 * frame);
 }
 
 TEST_F(MenuHostTest, ThePixelsOfAnOwnerDrawnItemComeFromOnDrawItem) {
@@ -693,7 +696,7 @@ TEST_F(MenuHostTest, AnOwnerDrawnMenuHasAOnePixelFrameOutsideItsItems) {
   };
   QMenu* file = OpenFromBar("File1");
   expectFramed(file);
-  EXPECT_EQ(file->actionGeometry(Form().Action("Open1")).size(), QSize(150, 30));
+  EXPECT_EQ(file->actionGeometry(Form().Action("Open1")).size(), QSize(150 + kCheckMarkRoom, 30));
   CloseMenus();
   Form().PopupAt(Point(10, 10));
   expectFramed(Form().Menus().PopupMenuWidget());

@@ -694,7 +694,7 @@ bool TMenuHost::AnySizeChanged(const TMenuPopup& Popup) {
     const auto& itemAction = static_cast<const TMenuItemAction&>(*action);
     if (!itemAction.Item()) return true;
     if (itemAction.isVisible() &&
-        HostStyle()->ItemSize(*itemAction.Item(), Popup.font(), &Popup) != itemAction.MeasuredSize())
+        HostStyle()->ItemSize(*itemAction.Item(), Popup.font(), &Popup, false) != itemAction.MeasuredSize())
       return true;
   }
   return false;

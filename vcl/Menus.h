@@ -85,6 +85,11 @@ void SetRightToLeftSupported(bool Value);
 // arrow, which the window that shows the menu draws there.
 inline constexpr int kSubmenuArrowRoom = 13;
 
+// The room for a check mark by which the window widens every owner-drawn item
+// of a drop-down or popup menu beyond its measured width. Menu-bar items show
+// no check marks and keep their measured width.
+inline constexpr int kCheckMarkRoom = 13;
+
 // ---------------------------------------------------------------------------
 // Events.
 
