@@ -779,6 +779,31 @@ TEST(MenuItemPictureTest, AnItemLargerThanAnyScreenIsPaintedWithinBoundedMemory)
   EXPECT_EQ(picture.pixel(63, 63), qRgb(255, 0, 0));
 }
 
+// Qt may stretch an item far wider than any screen (to a menu made wide by
+// another item): it is painted up to the largest item from its leading edge.
+TEST(MenuItemPictureTest, AStretchedItemIsPaintedFromItsLeadingEdge) {
+  constexpr int kStretched = 1'800'000;
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    QImage picture(QSize(50, 20), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QRect place(rightToLeft ? 50 - kStretched : 0, 0, kStretched, 20);
+    TMenuItemBitmaps bitmaps;
+    int paintedWidth = 0;
+    PaintMenuItemPicture(bitmaps, place, QFont(), {.RightToLeft = rightToLeft}, painter,
+                         [&](TCanvas& canvas, const TRect& rect) {
+                           canvas.Brush()->SetColor(clRed);
+                           canvas.FillRect(rect);
+                           paintedWidth = rect.Right - rect.Left;
+                         });
+    painter.end();
+    EXPECT_GT(paintedWidth, 0);
+    EXPECT_LE(paintedWidth, 4096);
+    EXPECT_EQ(picture.pixel(rightToLeft ? 49 : 0, 10), qRgb(255, 0, 0));
+  }
+}
+
 TEST_F(MenuHostTest, TwoWindowsShowOneMenuAndBothFollowIt) {
   TOwned<TMenuForm> other(NewForm<TMenuForm>(nullptr));
   auto* shared = As<TMainMenu>(Form().FindComponent("MainMenu1"));
