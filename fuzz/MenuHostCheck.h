@@ -133,15 +133,20 @@ class THostScript {
       item->SetOnDrawItem(TMenuDrawItemEvent(
           nullptr, [script](TObject* Sender, TCanvas*, TRect, bool) { script->Step(Sender); }, "Step"));
     Parent.Add(item);
-    for (int count = Depth > 0 ? in_.Byte() % 3 : 0; count > 0; --count) AddItem(*item, Depth - 1);
+    // Adding may run handlers at once (Qt lays out a shown menu), and they may free the item.
+    for (int count = Depth > 0 ? in_.Byte() % 3 : 0; count > 0 && IsLive(item); --count) AddItem(*item, Depth - 1);
+  }
+  bool IsLive(const TMenuItem* Item) const {
+    const std::vector<TMenuItem*> live = LiveItems();
+    return std::find(live.begin(), live.end(), Item) != live.end();
   }
 
   // A "recent files" list: the handler's item loses its subitems and gets new ones.
   void Refill(TObject* Sender) {
     auto* item = dynamic_cast<TMenuItem*>(Sender);
     if (!item) return;
-    while (item->Count() > 0) item->Items(0)->Free();
-    for (int count = in_.Byte() % 3; count > 0; --count) AddItem(*item, 0);
+    while (IsLive(item) && item->Count() > 0) item->Items(0)->Free();
+    for (int count = in_.Byte() % 3; count > 0 && IsLive(item); --count) AddItem(*item, 0);
   }
 
   void Reparent(TMenuItem& Item, const std::vector<TMenuItem*>& Items) {
@@ -150,8 +155,7 @@ class THostScript {
       if (above == &Item) return;  // an item cannot go below itself
     Item.Parent()->Remove(&Item);
     // Handlers run as the menu hears of it may have freed the new parent.
-    const std::vector<TMenuItem*> live = LiveItems();
-    if (std::find(live.begin(), live.end(), parent) != live.end()) parent->Add(&Item);
+    if (IsLive(parent)) parent->Add(&Item);
   }
 
   // One change of an item in a menu: the menu hears of it at once, and the
