@@ -98,7 +98,7 @@ TMenuItem& TMenuItemStandIn::Show(const TQtMenuItem& Item) {
   shown_ = Item;
   TMenu& menu = Item.MenuBarItem ? static_cast<TMenu&>(*bar_menu_) : *popup_menu_;
   menu.SetBiDiMode(Item.RightToLeft ? bdRightToLeft : bdLeftToRight);
-  menu.SetImages(Item.MenuHasIcons ? images_ : nullptr);
+  menu.SetImages(Item.MenuHasImages ? images_ : nullptr);
   TMenuItem& target = Item.MenuBarItem ? *bar_item_ : *popup_item_;
   target.SetCaption(Item.Caption);
   target.SetShortCut(Item.ShortCut);

@@ -41,7 +41,7 @@ TQtMenuItem DescribeMenuItem(const QStyleOptionMenuItem& Option, bool MenuBarIte
   const qsizetype tab = Option.text.indexOf(kShortCutSeparator);
   if (!item.Separator && tab >= 0) AssignShortCut(item, Option.text.mid(tab + 1));
   item.Icon = Option.icon;
-  item.MenuHasIcons = Option.maxIconWidth > 0 || !Option.icon.isNull();
+  item.MenuHasImages = !MenuBarItem || Option.maxIconWidth > 0 || !Option.icon.isNull();
   item.Enabled = (Option.state & QStyle::State_Enabled) != 0;
   item.Checked = Option.checkType != QStyleOptionMenuItem::NotCheckable && Option.checked;
   item.RadioItem = Option.checkType == QStyleOptionMenuItem::Exclusive;

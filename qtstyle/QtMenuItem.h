@@ -17,9 +17,11 @@ struct TQtMenuItem {
   // keys, the Meta modifier, a key without a name here); shown in its place.
   std::string KeptShortCutText;
   QIcon Icon;
-  // Some item of the menu has an icon: the menu then has images, and every
-  // item's image column is sized by them.
-  bool MenuHasIcons = false;
+  // The menu has images, and every item's image column is sized by them: any
+  // drop-down or popup menu, whether or not an item has an icon, so that its
+  // column is one width from top to bottom, separators included. A bar has no
+  // image column; its items have images only where an icon is shown.
+  bool MenuHasImages = false;
   bool Enabled = true;
   bool Checked = false;
   bool RadioItem = false;

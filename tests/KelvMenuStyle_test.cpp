@@ -37,6 +37,7 @@
 #include "qtstyle/StyleSettings.h"
 #include "vcl/FontFaces.h"
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 #include "vcl/MenuDecorations.h"
 
 namespace {
@@ -275,12 +276,23 @@ class KelvMenuStylePaint : public testing::Test {
   QMenu menu_;
 };
 
+// The style gives every drop-down and popup menu images of the base style's
+// small icon size, icons or not; Images becomes such a list for Menu.
+void GiveStyleImages(TMenu& Menu, TImageList& Images) {
+  const int size = std::unique_ptr<QStyle>(QStyleFactory::create("Fusion"))->pixelMetric(QStyle::PM_SmallIconSize);
+  Images.SetWidth(size);
+  Images.SetHeight(size);
+  Menu.SetImages(&Images);
+}
+
 // The picture the painter gives an item of that kind, painted directly.
 QImage PaintersPicture(const QFont& Font, QSize Size, bool RightToLeft, const std::string& Caption, TShortCut Key,
                        bool Checked, bool Enabled, bool Selected) {
   TKelvMenu painter(nullptr);
   AssignQFont(*painter.Font(), Font);
   TPopupMenu menu(nullptr);
+  TImageList images(nullptr);
+  GiveStyleImages(menu, images);
   menu.SetBiDiMode(RightToLeft ? bdRightToLeft : bdLeftToRight);
   auto* item = new TMenuItem(&menu);
   menu.Items()->Add(item);
@@ -339,6 +351,8 @@ int ShownWidth(const QFont& Font, const std::string& Caption, TShortCut Key) {
   TBitmap bitmap;
   AssignQFont(*bitmap.Canvas()->Font(), Font);
   TPopupMenu menu(nullptr);
+  TImageList images(nullptr);
+  GiveStyleImages(menu, images);
   auto* item = new TMenuItem(&menu);
   menu.Items()->Add(item);
   item->SetCaption(Caption);
@@ -388,6 +402,44 @@ TEST_F(KelvMenuStylePaint, IconIsTheItemsImageAndItsDisabledRenderingWhenDisable
   const QColor grey = shown.pixelColor(middleOfImage(disabled));
   EXPECT_EQ(grey.red(), grey.green());
   EXPECT_EQ(grey.green(), grey.blue());
+}
+
+// How far the image column's colour reaches in from the leading edge of Place on row Y.
+int ColumnWidthOnRow(const QImage& Shown, const QRect& Place, int Y, bool RightToLeft) {
+  const QRgb column = ToQColor(TKelvMenu(nullptr).ImageBackColor()).rgb();
+  int width = 0;
+  while (width < Place.width() &&
+         Shown.pixel(RightToLeft ? Place.right() - width : Place.left() + width, Y) == column)
+    ++width;
+  return width;
+}
+
+// A menu without icons, Qt Designer's context menus among them, has the image
+// column of a menu with icons, unbroken by its separators.
+TEST_F(KelvMenuStylePaint, ImageColumnIsOneWidthFromTopToBottomWithOrWithoutIcons) {
+  QAction* first = menu_.addAction("&Undo");
+  menu_.addSeparator();
+  menu_.addAction("Cu&t");
+  menu_.addAction("&Copy");
+  menu_.addSeparator();
+  QAction* last = menu_.addAction("Select &All");
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right-to-left" : "left-to-right");
+    menu_.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    first->setIcon(SolidIcon(QColor(255, 0, 0)));
+    const QImage iconsShown = Shown();
+    const QRect lastPlace = menu_.actionGeometry(last);
+    const int withIcons = ColumnWidthOnRow(iconsShown, lastPlace, lastPlace.center().y(), rightToLeft);
+    menu_.hide();
+    first->setIcon(QIcon());
+    const QImage shown = Shown();
+    const QRect items = menu_.actionGeometry(first).united(menu_.actionGeometry(last));
+    ASSERT_GT(withIcons, 0);
+    ASSERT_LT(withIcons, items.width() / 2);
+    for (int y = items.top(); y <= items.bottom(); ++y)
+      ASSERT_EQ(ColumnWidthOnRow(shown, items, y, rightToLeft), withIcons) << "row " << y;
+    menu_.hide();
+  }
 }
 
 // Qt's measure of a text and the class library's may differ by a few pixels.
