@@ -7,12 +7,14 @@
 
 #include <algorithm>
 
+#include "vcl/qtcompat/ActionAssociations.h"
+
 namespace {
 
 // Whether a menu opens from a menu bar, however deep: Qt then shows every
 // shortcut; a context menu only those of actions that ask for it.
 bool OpensFromMenuBar(const QMenu& Menu) {
-  for (const QObject* object : Menu.menuAction()->associatedObjects()) {
+  for (const QObject* object : qtcompat::ActionAssociations(*Menu.menuAction())) {
     if (qobject_cast<const QMenuBar*>(object)) return true;
     if (const auto* parent = qobject_cast<const QMenu*>(object); parent && parent != &Menu)
       if (OpensFromMenuBar(*parent)) return true;

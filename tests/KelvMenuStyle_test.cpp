@@ -30,6 +30,7 @@
 #include "qtstyle/StyleSettings.h"
 #include "vcl/Forms.h"
 #include "vcl/MenuDecorations.h"
+#include "vcl/qtcompat/StyleName.h"
 
 namespace {
 
@@ -578,7 +579,7 @@ TEST(KelvMenuStyleBase, BaseIsTheOneNamedElseFusion) {
   for (const TCase& c : cases) {
     TEnvironment base("KELVMENU_BASE_STYLE", c.Environment);
     KelvMenuStyle style;
-    EXPECT_EQ(style.baseStyle()->name(), c.Base) << (c.Environment ? c.Environment : "unset");
+    EXPECT_EQ(qtcompat::StyleName(*style.baseStyle()), c.Base) << (c.Environment ? c.Environment : "unset");
   }
 }
 

@@ -27,6 +27,11 @@
 #include "vcl/FontFaces.h"
 #include "vcl/FormText.h"
 #include "vcl/Raster.h"
+#include "vcl/qtcompat/FontDatabase.h"
+#include "vcl/qtcompat/FontFamilies.h"
+#include "vcl/qtcompat/HashMulti.h"
+#include "vcl/qtcompat/ImageReaderLimit.h"
+#include "vcl/qtcompat/ImageReaderMessages.h"
 
 // ---------------------------------------------------------------------------
 // Colours.
@@ -306,7 +311,7 @@ void NoteTextShownScaled();
 // stand apart on the scaled advances. Faces Qt does not know stay, for
 // fontconfig to substitute.
 bool DrawsAtSize(const QString& family, int height) {
-  if (!QFontDatabase::hasFamily(family) || QFontDatabase::isScalable(family)) return true;
+  if (!qtcompat::HasFontFamily(family) || qtcompat::IsScalableFamily(family)) return true;
   if (TextShownScaled()) return false;
   const QFontMetrics metrics{QFont(family)};
   if (height > 0) return metrics.height() == height;
@@ -331,7 +336,7 @@ QStringList FamiliesFor(const std::string& name, int height) {
 QFont BuildQtFont(const std::string& name, int height, TFontStyles style, TFontPitch pitch) {
   RegisterFormFaces();
   QFont font;
-  font.setFamilies(FamiliesFor(name, height));
+  qtcompat::SetFontFamilies(font, FamiliesFor(name, height));
   font.setBold(style.Contains(fsBold));
   font.setItalic(style.Contains(fsItalic));
   font.setUnderline(style.Contains(fsUnderline));
@@ -508,9 +513,9 @@ EInvalidGraphicOperation TooLarge(int width, int height) {
 }
 
 // A palette for an indexed bitmap that has none yet: black and white, or 256 greys.
-QList<QRgb> DefaultPalette(QImage::Format format) {
+QVector<QRgb> DefaultPalette(QImage::Format format) {
   if (format == QImage::Format_Mono) return {qRgb(0, 0, 0), qRgb(255, 255, 255)};
-  QList<QRgb> greys;
+  QVector<QRgb> greys;
   for (int i = 0; i < kMaxPaletteSize; ++i) greys.append(qRgb(i, i, i));
   return greys;
 }
@@ -551,7 +556,7 @@ QImage Palettised(const QImage& image, QImage::Format format) {
     for (int x = 0; x < pixels.width() && colors.size() <= capacity; ++x) colors.insert(row[x]);
   }
   if (colors.size() > capacity) return pixels.convertToFormat(format);
-  return pixels.convertToFormat(format, QList<QRgb>(colors.begin(), colors.end()));
+  return pixels.convertToFormat(format, QVector<QRgb>(colors.begin(), colors.end()));
 }
 
 // The image in a new format, keeping the picture as far as the format can hold it.
@@ -697,7 +702,7 @@ void CheckDecodable(QImageReader& reader) {
   const int64_t bitsPerPixel = std::max<int64_t>(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel(), 1);
   const int64_t qtBytes = (width * bitsPerPixel + 31) / 32 * 4 * height;
   constexpr int64_t kMegabyte = 1024 * 1024;
-  if (qtBytes > int64_t{QImageReader::allocationLimit()} * kMegabyte)
+  if (qtBytes > int64_t{qtcompat::ImageReaderAllocationLimit()} * kMegabyte)
     throw EInvalidGraphic("Bitmap image is not valid: " + std::to_string(width) + " x " + std::to_string(height) +
                           " pixels is too large a picture");
   if (std::optional<int64_t>& budget = DecodeBudget()) {
@@ -725,12 +730,19 @@ class TQuietImageReading {
     return previous;
   }
   static void HoldBack(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    constexpr std::string_view kImageReading = "qt.gui.imageio";
     const bool remark = type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg;
-    if (remark && context.category && context.category == kImageReading) return;
+    if (remark && qtcompat::FromImageReader(context, message)) return;
     Previous()(type, context, message);
   }
 };
+
+// The image with its palette filled up with black to Count colours.
+QImage WithPaletteFilledTo(QImage image, int count) {
+  QVector<QRgb> colors = image.colorTable();
+  colors.insert(colors.end(), count - colors.size(), qRgb(0, 0, 0));
+  image.setColorTable(colors);
+  return image;
+}
 
 // A BMP's pixels that name a colour beyond its palette show black, as the
 // platform's decoders draw them (Qt would warn of each one it converts); Qt's
@@ -738,11 +750,7 @@ class TQuietImageReading {
 QImage WithEveryPixelInThePalette(QImage image) {
   constexpr int kMonoColors = 2;
   if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) {
-    if (image.colorCount() >= kMonoColors) return image;
-    QList<QRgb> colors = image.colorTable();
-    colors.resize(kMonoColors, qRgb(0, 0, 0));
-    image.setColorTable(colors);
-    return image;
+    return image.colorCount() >= kMonoColors ? image : WithPaletteFilledTo(image, kMonoColors);
   }
   if (image.format() != QImage::Format_Indexed8) return image;
   int highest = 0;
@@ -750,11 +758,7 @@ QImage WithEveryPixelInThePalette(QImage image) {
     const uchar* row = image.constScanLine(y);
     highest = std::max<int>(highest, *std::max_element(row, row + image.width()));
   }
-  if (highest < image.colorCount()) return image;
-  QList<QRgb> colors = image.colorTable();
-  colors.resize(highest + 1, qRgb(0, 0, 0));
-  image.setColorTable(colors);
-  return image;
+  return highest < image.colorCount() ? image : WithPaletteFilledTo(image, highest + 1);
 }
 
 }  // namespace
@@ -1192,8 +1196,8 @@ struct TFontLook {
 
 struct TFontLookHash {
   size_t operator()(const TFontLook& look) const {
-    return qHashMulti(0, QByteArrayView(look.Name.data(), static_cast<qsizetype>(look.Name.size())), look.Height,
-                      look.Style, static_cast<int>(look.Pitch));
+    return qtcompat::HashMulti(QByteArray::fromRawData(look.Name.data(), static_cast<qsizetype>(look.Name.size())),
+                               look.Height, look.Style, static_cast<int>(look.Pitch));
   }
 };
 
@@ -1208,13 +1212,13 @@ struct TLineKey {
 };
 
 struct TLineKeyHash {
-  size_t operator()(const TLineKey& key) const { return qHashMulti(0, key.Font, key.Text, key.Use); }
+  size_t operator()(const TLineKey& key) const { return qtcompat::HashMulti(key.Font, key.Text, key.Use); }
 };
 
 // One line of text as it is shown: the characters, and those that are underlined as access keys.
 struct TShownLine {
   QString Text;
-  QList<QTextLayout::FormatRange> Underlines;
+  QVector<QTextLayout::FormatRange> Underlines;
 };
 
 // The underline of an access key as a laid-out line draws it: a solid line of
@@ -1315,21 +1319,21 @@ QString ToQString(std::string_view text) {
 TShownLine WithAccessKeys(const QString& line) {
   TShownLine shown;
   for (qsizetype i = 0; i < line.size(); ++i) {
-    if (line[i] != u'&') {
-      shown.Text.append(line[i]);
+    if (line.at(i) != u'&') {
+      shown.Text.append(line.at(i));
       continue;
     }
     if (++i == line.size()) break;
-    if (line[i] != u'&') {
-      const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
+    if (line.at(i) != u'&') {
+      const bool pair = line.at(i).isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate();
       QTextLayout::FormatRange underline;
       underline.start = static_cast<int>(shown.Text.size());
       underline.length = pair ? 2 : 1;
       underline.format.setFontUnderline(true);
       shown.Underlines.append(underline);
-      if (pair) shown.Text.append(line[i++]);
+      if (pair) shown.Text.append(line.at(i++));
     }
-    shown.Text.append(line[i]);
+    shown.Text.append(line.at(i));
   }
   return shown;
 }
@@ -1339,9 +1343,9 @@ QStringList SplitLines(const QString& text) {
   QStringList lines;
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] != u'\r' && text[i] != u'\n') continue;
+    if (text.at(i) != u'\r' && text.at(i) != u'\n') continue;
     lines.append(text.mid(start, i - start));
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
     start = i + 1;
   }
   lines.append(text.mid(start));
@@ -1351,7 +1355,7 @@ QStringList SplitLines(const QString& text) {
 // Where text is cut at End inside a character (a grapheme cluster) too long
 // to keep whole: between two code points, never inside a surrogate pair.
 qsizetype CutInsideCharacter(const QString& text, qsizetype end) {
-  return text[end].isLowSurrogate() && text[end - 1].isHighSurrogate() ? end - 1 : end;
+  return text.at(end).isLowSurrogate() && text.at(end - 1).isHighSurrogate() ? end - 1 : end;
 }
 
 // Qt keeps an advance in 26.6 fixed point, which wraps beyond about 33 million

@@ -27,6 +27,9 @@
 #include "vcl/MenuDecorations.h"
 #include "vcl/MenuItemPicture.h"
 #include "vcl/QtBridge.h"
+#include "vcl/qtcompat/ActionMenu.h"
+#include "vcl/qtcompat/MenuOptionTagging.h"
+#include "vcl/qtcompat/StyleName.h"
 
 namespace {
 
@@ -76,9 +79,11 @@ class TOwnerDrawFlag {
 };
 
 // The QMenu that shows the subitems of one item.
-class TMenuPopup : public QMenu, public TOwnerDrawFlag {
+class TMenuPopup : public qtcompat::TTaggingMenuWidget<QMenu>, public TOwnerDrawFlag {
  public:
-  TMenuPopup(TMenuItem& Item, QWidget* Parent) : QMenu(Parent), item_(Item) { setSeparatorsCollapsible(false); }
+  TMenuPopup(TMenuItem& Item, QWidget* Parent) : TTaggingMenuWidget(Parent), item_(Item) {
+    setSeparatorsCollapsible(false);
+  }
   TMenuItem& Item() const { return item_; }
 
   // Qt keeps the items' sizes until an action changes: they are asked for again at the next layout.
@@ -88,19 +93,17 @@ class TMenuPopup : public QMenu, public TOwnerDrawFlag {
     actionEvent(&changed);
   }
 
- protected:
-  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
-    QMenu::initStyleOption(option, action);
-    TagOwnerDrawn(option, action);
+  void TagMenuOption(QStyleOptionMenuItem& Option, const QAction& Action) const override {
+    TagOwnerDrawn(&Option, &Action);
   }
 
  private:
   TMenuItem& item_;
 };
 
-class TMenuBarWidget : public QMenuBar, public TOwnerDrawFlag {
+class TMenuBarWidget : public qtcompat::TTaggingMenuWidget<QMenuBar>, public TOwnerDrawFlag {
  public:
-  explicit TMenuBarWidget(QWidget* Parent) : QMenuBar(Parent) { setNativeMenuBar(false); }
+  explicit TMenuBarWidget(QWidget* Parent) : TTaggingMenuWidget(Parent) { setNativeMenuBar(false); }
 
   // Measures the items again and paints the bar at once.
   void Remeasure() {
@@ -112,11 +115,9 @@ class TMenuBarWidget : public QMenuBar, public TOwnerDrawFlag {
     if (isVisible()) repaint();
   }
 
- protected:
-  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
-    QMenuBar::initStyleOption(option, action);
-    option->font = font();
-    TagOwnerDrawn(option, action);
+  void TagMenuOption(QStyleOptionMenuItem& Option, const QAction& Action) const override {
+    Option.font = font();
+    TagOwnerDrawn(&Option, &Action);
   }
 };
 
@@ -139,12 +140,15 @@ class TOwnerDrawStyle : public QProxyStyle {
 
   QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
                          const QWidget* Widget) const override {
-    if (Type == CT_MenuItem || Type == CT_MenuBarItem)
-      if (TMenuItem* item = OwnerDrawnItem(Option)) {
-        const QSize size = MeasuredSize(*item, qstyleoption_cast<const QStyleOptionMenuItem*>(Option)->font, Widget);
-        static_cast<const TMenuItemAction*>(Option->styleObject)->SetMeasuredSize(size);
+    if (Type == CT_MenuItem || Type == CT_MenuBarItem) {
+      QStyleOptionMenuItem copy;
+      const QStyleOption* tagged = qtcompat::TaggedMenuOption(Option, Widget, qtcompat::muMeasure, copy);
+      if (TMenuItem* item = OwnerDrawnItem(tagged)) {
+        const QSize size = MeasuredSize(*item, qstyleoption_cast<const QStyleOptionMenuItem*>(tagged)->font, Widget);
+        static_cast<const TMenuItemAction*>(tagged->styleObject)->SetMeasuredSize(size);
         return size;
       }
+    }
     return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
   }
 
@@ -161,8 +165,10 @@ class TOwnerDrawStyle : public QProxyStyle {
   void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
                    const QWidget* Widget) const override {
     if (Element == CE_MenuItem || Element == CE_MenuBarItem) {
-      if (TMenuItem* item = OwnerDrawnItem(Option)) {
-        const auto& option = *qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
+      QStyleOptionMenuItem copy;
+      const QStyleOption* tagged = qtcompat::TaggedMenuOption(Option, Widget, qtcompat::muPaint, copy);
+      if (TMenuItem* item = OwnerDrawnItem(tagged)) {
+        const auto& option = *qstyleoption_cast<const QStyleOptionMenuItem*>(tagged);
         if (item->OnDrawItem().Assigned()) return PaintItem(*item, option, Element == CE_MenuItem, Painter);
         QStyleOptionMenuItem plain(option);
         plain.styleObject = const_cast<QWidget*>(Widget);
@@ -238,7 +244,7 @@ class TOwnerDrawStyle : public QProxyStyle {
 TOwnerDrawStyle* HostStyle() {
   static QPointer<TOwnerDrawStyle> style;
   if (!style) {
-    style = new TOwnerDrawStyle(QStyleFactory::create(QApplication::style()->name()));
+    style = new TOwnerDrawStyle(QStyleFactory::create(qtcompat::StyleName(*QApplication::style())));
     style->setParent(qApp);
   }
   return style;
@@ -650,7 +656,7 @@ void TMenuHost::AddActions(TMenuPopup& Popup, bool OwnerDrawn) {
 
 // A menu drawn by Qt checks one radio item of a group at a time.
 void TMenuHost::GroupRadioItems(TMenuPopup& Popup, bool OwnerDrawn) {
-  for (QActionGroup* group : Popup.findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly)) {
+  for (QActionGroup* group : Popup.findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
     for (QAction* action : group->actions()) group->removeAction(action);
     group->deleteLater();
   }
@@ -694,7 +700,7 @@ void TMenuHost::ShowItem(TMenuItemAction& Action, TMenuItem& Item, bool OwnerDra
     Action.setIcon(ItemIcon(Item));
   }
   QMenu* submenu = Item.Count() > 0 ? &PopupFor(Item) : nullptr;
-  if (Action.menu<QMenu*>() != submenu) Action.setMenu(submenu);
+  if (qtcompat::ActionMenu(Action) != submenu) Action.setMenu(submenu);
 }
 
 TMenuPopup& TMenuHost::PopupFor(TMenuItem& Item) {
