@@ -3,16 +3,14 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
-#include <exception>
 #include <iostream>
 
 #include "qtstyle/MenuItemPainting.h"
-#include "vcl/MenuDecorations.h"
-#include "vcl/MenuItemPicture.h"
+#include "qtstyle/SettingsFollower.h"
+#include "vcl/FontFaces.h"
 #include "vcl/QtBridge.h"
 
 namespace {
@@ -33,11 +31,6 @@ QStyle* BaseStyleFromEnvironment() {
   return CreateBaseStyle(key.isEmpty() ? kDefaultBaseStyle : key);
 }
 
-// A menu bar's items are not told their font; they show the bar's.
-QFont ItemFont(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem) {
-  return MenuBarItem && Widget ? Widget->font() : Option.font;
-}
-
 // Qt does not tell a bar's item whether it opens a menu: the bar's action of
 // that text tells (the first, should two share a text).
 bool BarItemOpensMenu(const QStyleOptionMenuItem& Option, const QWidget* Widget) {
@@ -55,101 +48,67 @@ TQtMenuItem ItemOf(const QStyleOptionMenuItem& Option, const QWidget* Widget, bo
   return item;
 }
 
-// The style never lets a failure of the painter reach the application: it is
-// told once, and the base style paints instead.
-template <class F>
-bool Guarded(F&& Work) {
-  try {
-    Work();
-    return true;
-  } catch (const std::exception& failure) {
-    static bool told = false;
-    if (!told) std::cerr << "kelvmenu style: " << failure.what() << "; the base style paints this menu\n";
-    told = true;
-  }
-  return false;
-}
-
-const QStyleOptionMenuItem* PaintedItem(const QStyleOption* Option) {
-  const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
-  return item && PaintsAsMenuItem(*item) ? item : nullptr;
+// The style runs inside another program and changes nothing there but its
+// menus: the program gains no fonts, and the fonts the style finds do not
+// change when the program first paints something scaled.
+void StayOutOfTheProgram() {
+  LeaveFormFacesUnregistered();
+  UseScalableFacesOnly();
 }
 
 }  // namespace
 
-KelvMenuStyle::KelvMenuStyle(QStyle* BaseStyle) : QProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
+KelvMenuStyle::KelvMenuStyle(QStyle* BaseStyle)
+    : TMenuProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
+  StayOutOfTheProgram();
   painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::cerr);
+  follower_ = std::make_unique<TSettingsFollower>(
+      StyleSettingsPath(), [this](TStyleSettings Settings) { UseSettings(std::move(Settings)); }, std::cerr);
 }
 
 KelvMenuStyle::KelvMenuStyle(const QString& BaseStyleKey) : KelvMenuStyle(CreateBaseStyle(BaseStyleKey)) {}
 
+KelvMenuStyle::KelvMenuStyle(TStyleSettings Settings, QStyle* BaseStyle)
+    : TMenuProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
+  StayOutOfTheProgram();
+  UseSettings(std::move(Settings));
+}
+
 KelvMenuStyle::~KelvMenuStyle() = default;
 
-QSize KelvMenuStyle::sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
-                                      const QWidget* Widget) const {
-  const QStyleOptionMenuItem* item = PaintedItem(Option);
-  if (!item || (Type != CT_MenuItem && Type != CT_MenuBarItem))
-    return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
-  const bool menuBarItem = Type == CT_MenuBarItem;
-  QSize measured;
-  if (!Guarded([&] {
-        measured = painting_->Measure(ItemOf(*item, Widget, menuBarItem), ItemFont(*item, Widget, menuBarItem));
-      }))
-    return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
+void KelvMenuStyle::UseSettings(TStyleSettings Settings) {
+  if (!Settings.Painter) Settings = DefaultStyleSettings();  // settings with no painter are the defaults
+  painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::move(Settings));
+  RelayOutMenus(*this);
+}
+
+// Section headers, scrollers and tear-off bars are left to the base style, and
+// so are the items other controls ask about (a combo box's popup lists its
+// entries as menu items).
+TMenuItem* KelvMenuStyle::ItemBehind(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem,
+                                     const QFont& Font) const {
+  const bool ours = MenuBarItem ? IsOurMenuBar(Widget) : IsOurMenu(Widget);
+  if (!ours || !PaintsAsMenuItem(Option)) return nullptr;
+  return &painting_->Show(ItemOf(Option, Widget, MenuBarItem), Font);
+}
+
+// Only menus and menu bars are ours. A question about no widget is taken to
+// be about a menu, as when an item is painted for a picture of it.
+bool KelvMenuStyle::IsOurMenu(const QWidget* Widget) const { return !Widget || qobject_cast<const QMenu*>(Widget); }
+
+bool KelvMenuStyle::IsOurMenuBar(const QWidget* Widget) const {
+  return !Widget || qobject_cast<const QMenuBar*>(Widget);
+}
+
+std::optional<QColor> KelvMenuStyle::MenuColor() const { return ToQColor(painting_->Painter().BackColor()); }
+
+QColor KelvMenuStyle::MenuBarColor() const { return ToQColor(painting_->Painter().MenuBarColor()); }
+
+int KelvMenuStyle::ShortCutColumnWidth(const QWidget* Widget) const {
   const auto* menu = qobject_cast<const QMenu*>(Widget);
-  const int width = menu ? measured.width() - painting_->ShortCutColumns().WidthOf(*menu) : measured.width();
-  return LimitMenuItemSize({width, measured.height()}, Widget);
+  return menu ? painting_->ShortCutColumns().WidthOf(*menu) : 0;
 }
 
-void KelvMenuStyle::drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
-                                const QWidget* Widget) const {
-  switch (Element) {
-    case CE_MenuItem:
-    case CE_MenuBarItem:
-      if (const QStyleOptionMenuItem* item = PaintedItem(Option)) {
-        const bool menuBarItem = Element == CE_MenuBarItem;
-        const bool selected = (item->state & State_Selected) != 0;
-        if (Guarded([&] {
-              painting_->Paint(ItemOf(*item, Widget, menuBarItem), ItemFont(*item, Widget, menuBarItem), selected,
-                               item->rect, *Painter);
-            }))
-          return;
-      }
-      break;
-    case CE_MenuBarEmptyArea:
-      return Painter->fillRect(Option->rect, ToQColor(painting_->Painter().MenuBarColor()));
-    case CE_MenuEmptyArea:
-      return Painter->fillRect(Option->rect, ToQColor(painting_->Painter().BackColor()));
-    default: break;
-  }
-  QProxyStyle::drawControl(Element, Option, Painter, Widget);
-}
-
-void KelvMenuStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
-                                  const QWidget* Widget) const {
-  switch (Element) {
-    case PE_PanelMenu:
-      return Painter->fillRect(Option->rect, ToQColor(painting_->Painter().BackColor()));
-    case PE_FrameMenu:
-      return PaintMenuFrame(*Painter, Option->rect);
-    default: break;
-  }
-  QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
-}
-
-// A menu's items fill it up to its frame, and a bar's items sit side by side from its edge.
-int KelvMenuStyle::pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const {
-  switch (Metric) {
-    case PM_MenuPanelWidth:
-      return kMenuFrameWidth;
-    case PM_MenuHMargin:
-    case PM_MenuVMargin:
-    case PM_MenuBarItemSpacing:
-    case PM_MenuBarHMargin:
-    case PM_MenuBarVMargin:
-    case PM_MenuBarPanelWidth:
-      return 0;
-    default: break;
-  }
-  return QProxyStyle::pixelMetric(Metric, Option, Widget);
+void KelvMenuStyle::ReportFailure(const std::string& What) const {
+  std::cerr << "kelvmenu style: " << What << "; the base style paints this menu\n";
 }

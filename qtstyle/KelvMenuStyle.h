@@ -5,8 +5,8 @@
 // Menu-bar items, the bar's empty area, and the items of drop-down menus,
 // submenus and context menus are measured and painted by one TKelvMenu, read
 // from the settings file when the style is created; a menu gets a one-pixel
-// frame. Every other control, section headers and widget actions are left to
-// the base style, and so is all behaviour: Qt's menus still open, scroll,
+// frame. Every other control (a combo box's popup among them), section
+// headers and widget actions are left to the base style, and so is all behaviour: Qt's menus still open, scroll,
 // tear off and answer the keyboard as they always do.
 //
 // Settings: the text form description of one TKelvMenu object, as a form
@@ -15,38 +15,60 @@
 // (~/.config/kelvmenu/settings.txt when XDG_CONFIG_HOME is unset). A missing
 // file means the painter's defaults; a file that cannot be read gives one line
 // on standard error naming the file (and the line at fault) and the defaults.
+// The style follows the file while the application runs: the next menu opened
+// after a save shows the new settings (see SettingsFollower.h).
+//
+// Inside the program it changes nothing but the menus: the forms' faces
+// (vcl/FontFaces) are not registered with the program, and the fonts the
+// style finds never use faces of fixed sizes (vcl/Graphics), so that they stay
+// the same whatever the program paints. Like every Qt style it is asked from
+// the GUI thread only, and keeps its state (the painter, its stand-in item,
+// bitmaps, the shortcut columns) for that thread without locks. Nothing it
+// throws reaches Qt (vcl/MenuProxyStyle).
 //
 // Use it in code with
 //   QApplication::setStyle(new KelvMenuStyle);
 // or in any application with -style kelvmenu (or QT_STYLE_OVERRIDE=kelvmenu)
 // once the style plugin is installed.
 
-#include <QProxyStyle>
 #include <QString>
 
 #include <memory>
 
-class TKelvMenuStylePainting;
+#include "vcl/MenuProxyStyle.h"
 
-class KelvMenuStyle : public QProxyStyle {
+class TKelvMenuStylePainting;
+class TSettingsFollower;
+struct TStyleSettings;
+
+class KelvMenuStyle : public TMenuProxyStyle {
  public:
   // Over BaseStyle (the style takes it over); with none, over the style that
   // KELVMENU_BASE_STYLE names, else Fusion.
   explicit KelvMenuStyle(QStyle* BaseStyle = nullptr);
   // Over the style QStyleFactory knows by that key (Fusion when it knows none).
   explicit KelvMenuStyle(const QString& BaseStyleKey);
+  // With Settings instead of the file's, not following the file (a preview of settings not saved yet).
+  KelvMenuStyle(TStyleSettings Settings, QStyle* BaseStyle);
   ~KelvMenuStyle() override;
   KelvMenuStyle(const KelvMenuStyle&) = delete;
   KelvMenuStyle& operator=(const KelvMenuStyle&) = delete;
 
-  QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
-                         const QWidget* Widget) const override;
-  void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
-                   const QWidget* Widget) const override;
-  void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
-                     const QWidget* Widget) const override;
-  int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override;
+  // Paints with Settings (the defaults when they hold no painter) from now on;
+  // the menus and bars of this style are laid out anew.
+  void UseSettings(TStyleSettings Settings);
+
+ protected:
+  TMenuItem* ItemBehind(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem,
+                        const QFont& Font) const override;
+  bool IsOurMenu(const QWidget* Widget) const override;
+  bool IsOurMenuBar(const QWidget* Widget) const override;
+  std::optional<QColor> MenuColor() const override;
+  QColor MenuBarColor() const override;
+  int ShortCutColumnWidth(const QWidget* Widget) const override;
+  void ReportFailure(const std::string& What) const override;
 
  private:
   std::unique_ptr<TKelvMenuStylePainting> painting_;
+  std::unique_ptr<TSettingsFollower> follower_;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The painter's side of the style: the settings' TKelvMenu, the stand-in item
-// it is shown, and the bitmaps through which an item is measured and put on
-// screen, the same way the menu host puts a form's owner-drawn items on screen.
+// it is shown, and the widths of the menus' shortcut columns. The items are
+// measured and put on screen through the Qt side the menu host shares
+// (vcl/MenuProxyStyle).
 
 #include <QFont>
 
@@ -10,24 +11,19 @@
 #include "qtstyle/MenuItemStandIn.h"
 #include "qtstyle/ShortCutColumn.h"
 #include "qtstyle/StyleSettings.h"
-#include "vcl/MenuItemPicture.h"
-
-class QPainter;
-class QRect;
-class QSize;
 
 class TKelvMenuStylePainting {
  public:
   // Reads the settings file now; what is wrong with it goes to Errors.
   TKelvMenuStylePainting(int IconSize, std::ostream& Errors);
+  // Paints with Settings.
+  TKelvMenuStylePainting(int IconSize, TStyleSettings Settings);
 
   TKelvMenu& Painter() const { return *settings_.Painter; }
   TShortCutColumns& ShortCutColumns() { return short_cut_columns_; }
 
-  // The size the painter gives Item in Font, the menu's own font.
-  QSize Measure(const TQtMenuItem& Item, const QFont& Font);
-  // Paints Item into Place on Painter.
-  void Paint(const TQtMenuItem& Item, const QFont& Font, bool Selected, const QRect& Place, QPainter& Painter);
+  // The stand-in item showing Item, with the painter in Font, the menu's own font.
+  TMenuItem& Show(const TQtMenuItem& Item, const QFont& Font);
 
  private:
   // The painter's font follows the menu's unless the settings gave it one.
@@ -35,8 +31,6 @@ class TKelvMenuStylePainting {
 
   TStyleSettings settings_;
   TMenuItemStandIn stand_in_;
-  TBitmap measure_bitmap_;
-  TMenuItemBitmaps item_bitmaps_;
   TShortCutColumns short_cut_columns_;
   QFont followed_font_;
   bool font_followed_ = false;

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <cstdint>
+
+#include "component/Int32.h"
 #include "component/KelvMenu3.h"
 #include "vcl/ImgList.h"
 #include "vcl/qtcompat/IconPixmap.h"
@@ -28,13 +31,20 @@ int AddPicture(TImageList& List, const QImage& Picture) {
   return List.Add(&bitmap, nullptr);
 }
 
-// The one top-level item of Menu, painted by Painter.
-TMenuItem* AddItem(TComponent& Owner, TMenu& Menu, TKelvMenu& Painter) {
-  auto* item = new TMenuItem(&Owner);
-  item->SetOnMeasureItem(TMenuMeasureItemEvent::Bind(&Painter, &TKelvMenu::MeasureMenuItem, "MeasureMenuItem"));
-  item->SetOnDrawItem(TMenuDrawItemEvent::Bind(&Painter, &TKelvMenu::DrawMenuItem, "DrawMenuItem"));
-  Menu.Items()->Add(item);
-  return item;
+// Qt's text of a shortcut the painter cannot show sits where the painter puts
+// its own, with the same room beside the caption and margin at the trailing edge.
+void MeasureKeptShortCut(TCanvas& Canvas, int& Width, const TQtMenuItem& Shown) {
+  if (Shown.KeptShortCutText.empty()) return;
+  Width = Saturate32(int64_t{Width} + Canvas.TextWidth(Shown.KeptShortCutText) + TKelvMenu::ShortCutSpace);
+}
+
+void DrawKeptShortCut(TCanvas& Canvas, const TRect& Item, const TQtMenuItem& Shown) {
+  if (Shown.KeptShortCutText.empty()) return;
+  TRect text = Item;
+  text.Top = static_cast<int>(Item.Top + (Item.Height() - Canvas.TextHeight(Shown.KeptShortCutText)) / 2);
+  if (Shown.RightToLeft) text.Left = Saturate32(int64_t{Item.Left} + TKelvMenu::ShortCutMargin);
+  else text.Right = Saturate32(int64_t{Item.Right} - TKelvMenu::ShortCutMargin);
+  DrawText(Canvas.Handle(), Shown.KeptShortCutText, text, Shown.RightToLeft ? DT_LEFT : DT_RIGHT);
 }
 
 TImageList* NewImageList(TComponent& Owner, int IconSize) {
@@ -46,6 +56,27 @@ TImageList* NewImageList(TComponent& Owner, int IconSize) {
 
 }  // namespace
 
+// The one top-level item of Menu, painted by Painter and with the kept shortcut text on top.
+TMenuItem* TMenuItemStandIn::AddItem(TMenu& Menu, TKelvMenu& Painter) {
+  auto* item = new TMenuItem(owner_.get());
+  item->SetOnMeasureItem(TMenuMeasureItemEvent(
+      &Painter,
+      [this, &Painter](TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
+        Painter.MeasureMenuItem(Sender, Canvas, Width, Height);
+        MeasureKeptShortCut(*Canvas, Width, shown_);
+      },
+      "MeasureMenuItem"));
+  item->SetOnDrawItem(TMenuDrawItemEvent(
+      &Painter,
+      [this, &Painter](TObject* Sender, TCanvas* Canvas, TRect Rect, bool Selected) {
+        Painter.DrawMenuItem(Sender, Canvas, Rect, Selected);
+        DrawKeptShortCut(*Canvas, Rect, shown_);
+      },
+      "DrawMenuItem"));
+  Menu.Items()->Add(item);
+  return item;
+}
+
 TMenuItemStandIn::TMenuItemStandIn(TKelvMenu& Painter, int IconSize) : owner_(new TComponent(nullptr)) {
   bar_menu_ = new TMainMenu(owner_.get());
   popup_menu_ = new TPopupMenu(owner_.get());
@@ -53,8 +84,8 @@ TMenuItemStandIn::TMenuItemStandIn(TKelvMenu& Painter, int IconSize) : owner_(ne
   disabled_images_ = NewImageList(*owner_, IconSize);
   bar_menu_->SetOwnerDraw(true);
   popup_menu_->SetOwnerDraw(true);
-  bar_item_ = AddItem(*owner_, *bar_menu_, Painter);
-  popup_item_ = AddItem(*owner_, *popup_menu_, Painter);
+  bar_item_ = AddItem(*bar_menu_, Painter);
+  popup_item_ = AddItem(*popup_menu_, Painter);
   bar_sub_item_ = new TMenuItem(owner_.get());
   popup_sub_item_ = new TMenuItem(owner_.get());
   auto* pair = static_cast<TKelvDisabledImagesLinker*>(Painter.DisabledImages()->Insert(0));
@@ -65,6 +96,7 @@ TMenuItemStandIn::TMenuItemStandIn(TKelvMenu& Painter, int IconSize) : owner_(ne
 TMenuItemStandIn::~TMenuItemStandIn() = default;
 
 TMenuItem& TMenuItemStandIn::Show(const TQtMenuItem& Item) {
+  shown_ = Item;
   TMenu& menu = Item.MenuBarItem ? static_cast<TMenu&>(*bar_menu_) : *popup_menu_;
   menu.SetBiDiMode(Item.RightToLeft ? bdRightToLeft : bdLeftToRight);
   menu.SetImages(Item.MenuHasIcons ? images_ : nullptr);

@@ -3,6 +3,8 @@
 // own (a main menu for menu-bar items, a popup menu for the others) whose one
 // item takes the attributes of the Qt item being measured or painted, with the
 // painter's measure and draw handlers on it, as on a form's owner-drawn items.
+// Qt's text of a shortcut the painter cannot show is measured and drawn on top
+// of the painter's item, where the painter puts shortcuts.
 
 #include <QtGlobal>
 
@@ -29,6 +31,7 @@ class TMenuItemStandIn {
   TMenuItem& Show(const TQtMenuItem& Item);
 
  private:
+  TMenuItem* AddItem(TMenu& Menu, TKelvMenu& Painter);
   static void ShowSubMenu(TMenuItem& Target, TMenuItem* SubItem);
   void ShowIcon(TMenuItem& Target, const QIcon& Icon);
   int IconIndex(const QIcon& Icon);
@@ -43,4 +46,5 @@ class TMenuItemStandIn {
   TImageList* images_;
   TImageList* disabled_images_;
   std::unordered_map<qint64, int> icon_indexes_;  // an icon's cache key: its pictures' index
+  TQtMenuItem shown_;
 };

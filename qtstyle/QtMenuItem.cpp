@@ -2,6 +2,8 @@
 
 #include <QStyleOptionMenuItem>
 
+#include "vcl/QtKeys.h"
+
 namespace {
 
 // Qt appends an action's shortcut to the text it hands the style, after a tab.
@@ -22,9 +24,13 @@ bool PaintsAsMenuItem(const QStyleOptionMenuItem& Option) {
   }
 }
 
+// Qt names the keys of an action's shortcut in its own language; read back in
+// that language they are keys again, whatever it is. A text the application
+// wrote itself after a tab may be in the library's words.
 void AssignShortCut(TQtMenuItem& Item, const QString& KeySequenceText) {
   const std::string text = KeySequenceText.toStdString();
-  Item.ShortCut = TextToShortCut(text);
+  Item.ShortCut = ShortCutOf(QKeySequence::fromString(KeySequenceText, QKeySequence::NativeText));
+  if (Item.ShortCut == scNone) Item.ShortCut = TextToShortCut(text);
   Item.KeptShortCutText = Item.ShortCut == scNone ? text : std::string();
 }
 

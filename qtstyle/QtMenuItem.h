@@ -37,5 +37,6 @@ bool PaintsAsMenuItem(const QStyleOptionMenuItem& Option);
 // The item that Option shows; MenuBarItem for a top-level item of a QMenuBar.
 TQtMenuItem DescribeMenuItem(const QStyleOptionMenuItem& Option, bool MenuBarItem);
 
-// The shortcut of Qt's text of a key sequence ("Ctrl+Shift+S"), or scNone with the text kept.
+// The shortcut of Qt's text of a key sequence ("Ctrl+Shift+S", in the language
+// Qt names keys in), or scNone with the text kept.
 void AssignShortCut(TQtMenuItem& Item, const QString& KeySequenceText);

@@ -3,29 +3,20 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
-#include <QMenuBar>
 
 #include <algorithm>
 
-#include "vcl/qtcompat/ActionAssociations.h"
-
 namespace {
 
-// Whether a menu opens from a menu bar, however deep: Qt then shows every
-// shortcut; a context menu only those of actions that ask for it.
-bool OpensFromMenuBar(const QMenu& Menu) {
-  for (const QObject* object : qtcompat::ActionAssociations(*Menu.menuAction())) {
-    if (qobject_cast<const QMenuBar*>(object)) return true;
-    if (const auto* parent = qobject_cast<const QMenu*>(object); parent && parent != &Menu)
-      if (OpensFromMenuBar(*parent)) return true;
-  }
-  return false;
-}
+// Whether the menu opened from a menu bar, however deep: Qt then shows every
+// shortcut; a context menu only those of actions that ask for it. Qt decides
+// at each opening, before it lays the menu out, and tells by the window type
+// it gives the menu.
+bool OpenedFromMenuBar(const QMenu& Menu) { return Menu.testAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu); }
 
 // As Qt finds it: the text after a tab in the action's text, else its shortcut's.
-int WidestShortCut(const QMenu& Menu) {
+int WidestShortCut(const QMenu& Menu, bool ContextMenu) {
   const QFontMetrics metrics = Menu.fontMetrics();
-  const bool contextMenu = !OpensFromMenuBar(Menu);
   int widest = 0;
   for (const QAction* action : Menu.actions()) {
     if (!action->isVisible() || action->isSeparator()) continue;
@@ -33,7 +24,7 @@ int WidestShortCut(const QMenu& Menu) {
     const qsizetype tab = text.indexOf(u'\t');
     if (tab >= 0)
       widest = std::max(widest, metrics.horizontalAdvance(text.mid(tab + 1)));
-    else if ((action->isShortcutVisibleInContextMenu() || !contextMenu) && !action->shortcut().isEmpty())
+    else if ((action->isShortcutVisibleInContextMenu() || !ContextMenu) && !action->shortcut().isEmpty())
       widest = std::max(widest, metrics.horizontalAdvance(action->shortcut().toString(QKeySequence::NativeText)));
   }
   return widest;
@@ -47,10 +38,12 @@ int TShortCutColumns::WidthOf(const QMenu& Menu) {
     auto& menu = const_cast<QMenu&>(Menu);
     menu.installEventFilter(this);
     connect(&menu, &QObject::destroyed, this, [this](QObject* gone) { widths_.erase(gone); });
-    kept = widths_.emplace(&Menu, std::nullopt).first;
+    kept = widths_.emplace(&Menu, TWidths{}).first;
   }
-  if (!kept->second) kept->second = WidestShortCut(Menu);
-  return *kept->second;
+  const bool contextMenu = !OpenedFromMenuBar(Menu);
+  std::optional<int>& width = kept->second[contextMenu];
+  if (!width) width = WidestShortCut(Menu, contextMenu);
+  return *width;
 }
 
 bool TShortCutColumns::eventFilter(QObject* Watched, QEvent* Event) {
@@ -61,7 +54,7 @@ bool TShortCutColumns::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
     case QEvent::ParentChange:
-      widths_[Watched].reset();
+      widths_[Watched] = {};
       break;
     default: break;
   }

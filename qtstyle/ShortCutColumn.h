@@ -3,10 +3,13 @@
 // widest item. The painter measures each shortcut within its item, so the
 // style hands Qt every item that much narrower. Finding the widest text goes
 // through all the menu's actions, and Qt asks once per item: the width is
-// kept per menu until its actions or its font change.
+// kept per menu until its actions or its font change. Which shortcuts count
+// depends on whether the menu opened as a context menu, which Qt decides at
+// each opening: a width is kept for either kind.
 
 #include <QObject>
 
+#include <array>
 #include <optional>
 #include <unordered_map>
 
@@ -20,6 +23,8 @@ class TShortCutColumns : public QObject {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  // Every menu watched, with its width while it is known.
-  std::unordered_map<const QObject*, std::optional<int>> widths_;
+  // The widths of a menu opened from a menu bar and as a context menu, while known.
+  using TWidths = std::array<std::optional<int>, 2>;
+  // Every menu watched, with its widths.
+  std::unordered_map<const QObject*, TWidths> widths_;
 };

@@ -1,11 +1,17 @@
 #include "qtstyle/StyleSettings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 #include "vcl/FormText.h"
 
@@ -16,23 +22,68 @@ class ESettingsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file descriptor closed with its scope.
+class TFileHandle {
+ public:
+  explicit TFileHandle(int Descriptor) : descriptor_(Descriptor) {}
+  ~TFileHandle() {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  int Get() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
 std::string EnvironmentValue(const char* Name) {
   const char* value = std::getenv(Name);
   return value ? value : "";
 }
 
-// Reads the whole file, refusing anything but a regular file: a pipe or a
-// device would stall or flood the application that loads the style.
-std::string ReadSettingsText(const std::filesystem::path& File) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(File, error)) throw ESettingsError("not a regular file");
-  const auto size = std::filesystem::file_size(File, error);
-  if (error) throw ESettingsError(error.message());
-  if (size > kMaxSettingsBytes) throw ESettingsError("larger than " + std::to_string(kMaxSettingsBytes) + " bytes");
-  std::ifstream in(File, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) throw ESettingsError("cannot be read");
+[[noreturn]] void ThrowSystemError() { throw ESettingsError(std::strerror(errno)); }
+
+std::string TooLarge() { return "larger than " + std::to_string(kMaxSettingsBytes) + " bytes"; }
+
+// Reads what the file holds up to one byte past the bound, so that a file
+// that grows while it is read is still refused rather than read on and on.
+std::string ReadBounded(int Descriptor) {
+  std::string text(kMaxSettingsBytes + 1, '\0');
+  size_t length = 0;
+  while (length < text.size()) {
+    const ssize_t got = read(Descriptor, text.data() + length, text.size() - length);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowSystemError();
+    }
+    length += static_cast<size_t>(got);
+  }
+  if (length > kMaxSettingsBytes) throw ESettingsError(TooLarge());
+  text.resize(length);
   return text;
+}
+
+// The whole text of a regular file. The type is checked on the opened file,
+// not on its name, so that nothing put in its place meanwhile is read; opening
+// does not wait for a pipe's writer, and a pipe or a device, which would
+// stall or flood the application that loads the style, is refused unread.
+// Missing is set, and nothing read, when there is no such file.
+std::string ReadSettingsText(const std::string& Path, bool& Missing) {
+  TFileHandle file(open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.Get() < 0) {
+    if (errno == ENOENT) {
+      Missing = true;
+      return "";
+    }
+    ThrowSystemError();
+  }
+  struct stat status {};
+  if (fstat(file.Get(), &status) != 0) ThrowSystemError();
+  if (!S_ISREG(status.st_mode)) throw ESettingsError("not a regular file");
+  if (static_cast<uintmax_t>(status.st_size) > kMaxSettingsBytes) throw ESettingsError(TooLarge());
+  return ReadBounded(file.Get());
 }
 
 bool SameFont(const TFont& A, const TFont& B) {
@@ -40,14 +91,44 @@ bool SameFont(const TFont& A, const TFont& B) {
          A.Color() == B.Color() && A.Style() == B.Style() && A.Pitch() == B.Pitch();
 }
 
+// The first word of each line, numbered as the form reader numbers lines (a
+// carriage return, a line feed or the pair ends one).
+template <class F>
+void ForEachFirstWord(std::string_view Text, F&& Visit) {
+  int number = 1;
+  size_t at = 0;
+  while (at < Text.size()) {
+    const size_t end = std::min(Text.find_first_of("\r\n", at), Text.size());
+    const std::string_view line = Text.substr(at, end - at);
+    const size_t word = std::min(line.find_first_not_of(" \t"), line.size());
+    Visit(line.substr(word, line.find_first_of(" \t", word) - word), number++);
+    at = end + (Text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+}
+
+bool IsObjectKeyword(std::string_view Word) {
+  return Word.size() == 6 && std::equal(Word.begin(), Word.end(), "object",
+                                        [](char A, char B) { return std::tolower(static_cast<unsigned char>(A)) == B; });
+}
+
+// A saved TKelvMenu holds no objects. One inside it would be created, of
+// whatever class it names, in the program that loads the style: it is refused
+// before anything is read.
+void RefuseInnerObjects(std::string_view Text) {
+  int objects = 0;
+  ForEachFirstWord(Text, [&](std::string_view Word, int Line) {
+    if (IsObjectKeyword(Word) && ++objects > 1)
+      throw ESettingsError("Line " + std::to_string(Line) + ": an object inside the settings, which hold none");
+  });
+}
+
 TOwned<TKelvMenu> ParsePainter(const std::string& Text) {
+  RefuseInnerObjects(Text);
   TOwned<TComponent> root(CreateComponentFromText(Text, nullptr));
   if (!Is<TKelvMenu>(root.get()))
     throw ESettingsError("describes a " + root->ClassName() + ", not a TKelvMenu");
   return TOwned<TKelvMenu>(static_cast<TKelvMenu*>(root.release()));
 }
-
-TStyleSettings DefaultSettings() { return {TOwned<TKelvMenu>(new TKelvMenu(nullptr)), false}; }
 
 }  // namespace
 
@@ -62,15 +143,40 @@ std::string StyleSettingsPath() {
   return config + "/kelvmenu/settings.txt";
 }
 
-TStyleSettings ReadStyleSettings(const std::string& Path, std::ostream& Errors) {
-  std::error_code error;
-  if (Path.empty() || !std::filesystem::exists(Path, error)) return DefaultSettings();
-  try {
-    TStyleSettings settings{ParsePainter(ReadSettingsText(Path)), false};
-    settings.FontSet = !SameFont(*settings.Painter->Font(), *DefaultSettings().Painter->Font());
-    return settings;
-  } catch (const std::exception& failure) {
-    Errors << "kelvmenu style: " << Path << ": " << failure.what() << "; the default settings are used\n";
+TStyleSettings DefaultStyleSettings() { return {TOwned<TKelvMenu>(new TKelvMenu(nullptr)), false}; }
+
+bool HasOwnFont(const TKelvMenu& Painter) {
+  const TOwned<TKelvMenu> defaults(new TKelvMenu(nullptr));
+  return !SameFont(*Painter.Font(), *defaults->Font());
+}
+
+TStyleSettings StyleSettingsOf(TOwned<TKelvMenu> Painter) {
+  const bool fontSet = HasOwnFont(*Painter);
+  return {std::move(Painter), fontSet};
+}
+
+bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std::string& Error) {
+  if (Path.empty()) {
+    Settings = DefaultStyleSettings();
+    return true;
   }
-  return DefaultSettings();
+  try {
+    bool missing = false;
+    const std::string text = ReadSettingsText(Path, missing);
+    Settings = missing ? DefaultStyleSettings() : StyleSettingsOf(ParsePainter(text));
+    return true;
+  } catch (const std::exception& failure) {
+    Error = failure.what();
+  } catch (...) {
+    Error = "cannot be read";  // nothing may escape into the program that loads the style
+  }
+  return false;
+}
+
+TStyleSettings ReadStyleSettings(const std::string& Path, std::ostream& Errors) {
+  TStyleSettings settings;
+  std::string error;
+  if (TryReadStyleSettings(Path, settings, error)) return settings;
+  Errors << "kelvmenu style: " << Path << ": " << error << "; the default settings are used\n";
+  return DefaultStyleSettings();
 }

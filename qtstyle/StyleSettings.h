@@ -18,11 +18,25 @@ struct TStyleSettings {
 // else ~/.config/kelvmenu/settings.txt; empty when no home is known either.
 std::string StyleSettingsPath();
 
-// Reads the settings of Path. A missing file (or an empty Path) gives the
-// defaults silently; a file that is not a regular file, is larger than
-// kMaxSettingsBytes, or holds no valid description of one TKelvMenu gives the
-// defaults and one line on Errors that names the file and what is wrong (the
-// reader's message names the line).
+// The painter's own defaults, with no font of their own.
+TStyleSettings DefaultStyleSettings();
+
+// Painter's font differs from the painter's default font: the menus take it instead of their own.
+bool HasOwnFont(const TKelvMenu& Painter);
+
+// Settings holding Painter, with a font of their own when HasOwnFont says so.
+TStyleSettings StyleSettingsOf(TOwned<TKelvMenu> Painter);
+
+// Reads the settings of Path into Settings. A missing file (or an empty Path)
+// gives the defaults. A file that is not a regular file (a pipe, a device, a
+// folder, a link that loops), is larger than kMaxSettingsBytes, or holds no
+// valid description of one TKelvMenu leaves Settings as it was, returns false
+// and says why in Error (the reader's message names the line). Reading never
+// waits on a pipe or a device and never reads more than the bound.
+bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std::string& Error);
+
+// Reads the settings of Path; when TryReadStyleSettings refuses the file, the
+// defaults and one line on Errors that names the file and what is wrong.
 TStyleSettings ReadStyleSettings(const std::string& Path, std::ostream& Errors);
 
 inline constexpr size_t kMaxSettingsBytes = 1 << 20;

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-wine xvfb xdotool x11-apps imagemagick
   clang libclang-rt-14-dev valgrind
-  designer-qt6 linguist-qt6 assistant-qt6 libqt6sql6-sqlite
+  designer-qt6 linguist-qt6 assistant-qt6 libqt6sql6-sqlite qt6ct
 )
 missing=()
 for p in "${packages[@]}"; do

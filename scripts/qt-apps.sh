@@ -6,11 +6,17 @@
 #
 #   bash scripts/qt-apps.sh [FOLDER]     pictures into FOLDER ($BUILD_DIR/qt-apps)
 #   bash scripts/qt-apps.sh --check      Qt Designer only, checking pixels instead
+#   bash scripts/qt-apps.sh --live       Qt Designer following kelvmenu-settings
 #
 # The check paints the image column in a colour of its own and then requires:
 # the File menu opened with the mouse shows the image column inside a
 # one-pixel frame in clBtnShadow; Alt+F opens the menu and Escape closes it.
 # It exits 1 naming what failed.
+#
+# The live check starts Qt Designer in the orange scheme and then
+# kelvmenu-settings on the same file; it picks the blue scheme by clicking its
+# swatch in the scheme list, saves, and requires Designer's next File menu,
+# without a restart, to show the blue scheme's image column (#8aafe5).
 #
 # The style plugin comes from $BUILD_DIR/plugins; the settings are the
 # orange scheme (the check: its own), whatever KELVMENU_SETTINGS says.
@@ -21,7 +27,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
 qt_bin=/usr/lib/qt6/bin
 check=0
+live=0
 if [ "${1:-}" = --check ]; then check=1; shift; fi
+if [ "${1:-}" = --live ]; then check=1; live=1; shift; fi
 folder=${1:-$build_dir/qt-apps}
 
 screen_size=1280x900x24
@@ -33,6 +41,9 @@ shot_height=400
 # The image column's colour in the check, and the frame's: clBtnShadow is the
 # palette's Dark, #9f9f9f in Fusion's own palette.
 check_column=00ff00
+# The image columns of the orange and the blue schemes, for the live check.
+orange_column=f2a400
+blue_column=8aafe5
 check_frame=9f9f9f
 
 for tool in Xvfb xdotool import convert; do
@@ -63,7 +74,10 @@ start_virtual_display() {
 }
 
 settings=$work/settings.txt
-if [ "$check" = 1 ]; then
+if [ "$live" = 1 ]; then
+  check_column=$orange_column
+  printf 'object KelvMenu1: TKelvMenu\n  ColorScheme = csOrange\nend\n' >"$settings"
+elif [ "$check" = 1 ]; then
   printf 'object KelvMenu1: TKelvMenu\n  ImageBackColor = $00%s\nend\n' "$check_column" >"$settings"
 else
   printf 'object KelvMenu1: TKelvMenu\n  ColorScheme = csOrange\nend\n' >"$settings"
@@ -78,9 +92,12 @@ key() { xdotool key --delay 150 "$@"; sleep "$settle"; }
 close_menus() { key Escape Escape Escape; }
 
 # Starts an application and waits for its main window: sets X, Y, WIDTH, HEIGHT.
-start_app() {
-  local program=$1 title=$2
-  "$qt_bin/$program" -style kelvmenu >"$work/$program.log" 2>&1 &
+start_app() { start_app_named "$1" "$qt_bin/$1 -style kelvmenu" "$2"; }
+
+# The same for COMMAND, a program with its arguments.
+start_app_named() {
+  local program=$1 command=$2 title=$3
+  $command >"$work/$program.log" 2>&1 &
   app_pid=$!
   window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
   [ -n "$window" ] || { echo "qt-apps.sh: the window of $program did not appear" >&2; cat "$work/$program.log" >&2; exit 1; }
@@ -169,7 +186,81 @@ check_designer() {
   echo "Qt Designer: image column, frame, and keyboard opening and closing as expected"
 }
 
+# The first point of the screen's area WIDTHxHEIGHT+LEFT+TOP, row by row, in colour $3: "x y", or nothing.
+find_colour() {
+  import -window root -crop "$1" +repage -depth 8 txt:- |
+    awk -v want="#$2" -v area="$1" '!found && tolower($3) == want {
+      split(area, at, "+"); split($1, p, "[,:]"); print at[2] + p[1], at[3] + p[2]; found = 1 }'
+}
+
+check_live() {
+  start_app designer "Qt Designer"
+  local designer=$window designer_pid=$app_pid designer_x=$X designer_y=$Y
+  close_new_form_dialog
+  open_file_menu
+  [ -n "$(column_start)" ] || fail "the File menu shows no image column in the orange scheme's #$check_column"
+  close_menus
+  start_app_named kelvmenu-settings "$build_dir/settings/kelvmenu-settings" "Menu settings"
+  local editor=$window
+  # The scheme list shows the orange swatch first, above the colours it sets.
+  local swatch
+  swatch=$(find_colour "400x200+$X+$Y" "$orange_column")
+  [ -n "$swatch" ] || fail "kelvmenu-settings shows no orange scheme swatch"
+  xdotool mousemove ${swatch% *} ${swatch#* } click 1
+  sleep "$settle"
+  swatch=$(find_colour "${screen_size%x*}+0+0" "$blue_column")
+  [ -n "$swatch" ] || { sleep "$settle"; swatch=$(find_colour "${screen_size%x*}+0+0" "$blue_column"); }
+  [ -n "$swatch" ] || fail "the scheme list shows no blue swatch"
+  xdotool mousemove ${swatch% *} ${swatch#* } click 1
+  sleep "$settle"
+  key alt+s
+  grep -q csBlue "$settings" || fail "kelvmenu-settings did not save the blue scheme: $(cat "$settings")"
+  xdotool windowunmap "$editor"
+  stop_app
+  window=$designer app_pid=$designer_pid X=$designer_x Y=$designer_y
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  check_column=$blue_column
+  # Designer reads the file from its event loop, which may lag on a busy machine.
+  local try followed=""
+  for try in 1 2 3 4 5; do
+    open_file_menu
+    followed=$(column_start)
+    close_menus
+    [ -z "$followed" ] || break
+  done
+  [ -n "$followed" ] || fail "the next File menu does not show the blue scheme's image column #$check_column"
+  stop_app
+  echo "Qt Designer: the File menu follows the scheme saved by kelvmenu-settings, with no restart"
+}
+
+# kelvmenu-settings in the orange scheme: its whole window.
+show_settings_program() {
+  start_app_named kelvmenu-settings "$build_dir/settings/kelvmenu-settings" "Menu settings"
+  shot settings-program "${WIDTH}x$HEIGHT+$X+$Y"
+  stop_app
+}
+
+# qt6ct, Qt's own settings tool, with kelvmenu chosen and its list of styles open.
+# The list is the Appearance page's first control, at this point of the window.
+qt6ct_style_list_x=100
+qt6ct_style_list_y=99
+show_qt6ct() {
+  command -v qt6ct >/dev/null || { echo "qt-apps.sh: qt6ct is missing (see scripts/deps.sh)" >&2; exit 1; }
+  mkdir -p "$XDG_CONFIG_HOME/qt6ct"
+  printf '[Appearance]\nstyle=kelvmenu\n' >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf"
+  start_app_named qt6ct qt6ct "Qt6 Configuration Tool"
+  sleep "$settle"
+  xdotool mousemove $((X + qt6ct_style_list_x)) $((Y + qt6ct_style_list_y)) click 1
+  shot qt6ct-style "${WIDTH}x$HEIGHT+$X+$Y"
+  close_menus
+  stop_app
+}
+
 start_virtual_display
+if [ "$live" = 1 ]; then
+  check_live
+  exit 0
+fi
 if [ "$check" = 1 ]; then
   check_designer
   exit 0
@@ -179,4 +270,6 @@ fi
 show_app designer designer "Qt Designer" 460 91 alt+f Down Down Right
 show_app linguist linguist "Qt Linguist" 300 70 alt+f Down Down Right
 show_app assistant assistant "Qt Assistant" 30 96 alt+v Up Right
+show_settings_program
+show_qt6ct
 echo "$folder"

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vcl/FormText.h"
@@ -651,14 +652,18 @@ TEST(BitmapTest, DecodedPicturesStayWithinTheirLimit) {
   EXPECT_THROW(list->SetBitmap(source.Data()), EInvalidGraphic);
 }
 
+// A 4 x 2 PNG of 8 bits per pixel, its palette red and blue, its rows 0 2 4 6 and 1 3 5 7.
+QByteArray PngBeyondItsPalette() {
+  return QByteArray::fromHex(
+      "89504E470D0A1A0A0000000D494844520000000400000002080300000048768D5100000006504C5445FF00000000FF6CA1FD8E"
+      "0000001249444154789C6360606261636064666507000078001DDAD2EF660000000049454E44AE426082");
+}
+
 // Pixels that name a colour beyond the palette show black in a BMP, as the
 // platform draws them, and the first colour in a PNG, as Qt's decoder leaves
 // them; loading them puts no warning on standard error.
 TEST(BitmapTest, PixelsBeyondThePaletteHaveAFixedColour) {
-  // A 4 x 2 PNG of 8 bits per pixel, its palette red and blue, its rows 0 2 4 6 and 1 3 5 7.
-  const QByteArray pngData = QByteArray::fromHex(
-      "89504E470D0A1A0A0000000D494844520000000400000002080300000048768D5100000006504C5445FF00000000FF6CA1FD8E"
-      "0000001249444154789C6360606261636064666507000078001DDAD2EF660000000049454E44AE426082");
+  const QByteArray pngData = PngBeyondItsPalette();
   struct {
     const char* Kind;
     std::vector<uint8_t> File;
@@ -678,6 +683,25 @@ TEST(BitmapTest, PixelsBeyondThePaletteHaveAFixedColour) {
     EXPECT_EQ(picture, c.Expected);
     EXPECT_EQ(messages.join('\n').toStdString(), "");
   }
+}
+
+// Reading holds back Qt's remarks on odd pictures through the program's one
+// message handler; readings that overlap on several threads leave the
+// program's own handler in place.
+TEST(BitmapTest, OverlappingReadingsLeaveTheProgramsMessageHandler) {
+  const QByteArray pngData = PngBeyondItsPalette();  // Qt remarks on its pixels beyond the palette
+  const std::vector<uint8_t> file(pngData.begin(), pngData.end());
+  const QtMessageHandler programs = [](QtMsgType, const QMessageLogContext&, const QString&) {};
+  const QtMessageHandler previous = qInstallMessageHandler(programs);
+  constexpr int kThreads = 4;
+  constexpr int kReadings = 300;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&file] {
+      for (int i = 0; i < kReadings; ++i) DecodePicture(file, "PNG");
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(qInstallMessageHandler(previous), programs);
 }
 
 // Beyond Qt's limit on the memory of one picture, the message says why.

@@ -2,9 +2,13 @@
 // the painter as menu items, their pictures on screen, the base style and the
 // plugin, and Qt's own menu behaviour under the style.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +17,7 @@
 #include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -20,16 +25,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "component/KelvMenu3.h"
 #include "qtstyle/KelvMenuStyle.h"
 #include "qtstyle/QtMenuItem.h"
 #include "qtstyle/StyleSettings.h"
+#include "vcl/FontFaces.h"
 #include "vcl/Forms.h"
 #include "vcl/MenuDecorations.h"
+#include "vcl/qtcompat/FontDatabase.h"
 #include "vcl/qtcompat/StyleName.h"
 
 namespace {
@@ -156,6 +165,43 @@ TEST(KelvMenuStyleItems, KeySequencesTheShortCutCannotExpressKeepQtsText) {
     EXPECT_EQ(item.ShortCut, c.ShortCut) << c.Text;
     EXPECT_EQ(item.KeptShortCutText, c.Kept) << c.Text;
   }
+}
+
+// Qt names the keys of shortcuts in the application's language; here some of
+// the German names.
+class TGermanKeyNames : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* Context, const char* Source, const char*, int) const override {
+    static const std::map<std::string_view, const char*> kNames{
+        {"Ctrl", "Strg"}, {"Shift", "Umschalt"}, {"Del", "Entf"}};
+    const auto found = kNames.find(Source);
+    return qstrcmp(Context, "QShortcut") == 0 && found != kNames.end() ? QString::fromUtf8(found->second) : QString();
+  }
+};
+
+TEST(KelvMenuStyleItems, ShortCutIsTheSameKeyWhateverLanguageQtNamesItIn) {
+  TGermanKeyNames german;
+  QCoreApplication::installTranslator(&german);
+  struct TCase {
+    QKeySequence Key;
+    const char* QtText;
+    TShortCut ShortCut;
+  };
+  const TCase cases[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_S), "Strg+S", scCtrl | 'S'},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), "Strg+Umschalt+Entf", scCtrl | scShift | 0x2E},
+      {QKeySequence(Qt::Key_F5), "F5", 0x74},
+  };
+  for (const TCase& c : cases) {
+    const QString text = c.Key.toString(QKeySequence::NativeText);
+    EXPECT_EQ(text.toStdString(), c.QtText);
+    TQtMenuItem item;
+    AssignShortCut(item, text);
+    EXPECT_EQ(item.ShortCut, c.ShortCut) << c.QtText;
+    EXPECT_EQ(item.KeptShortCutText, "") << c.QtText;
+  }
+  QCoreApplication::removeTranslator(&german);
 }
 
 TEST(KelvMenuStyleItems, OptionBecomesTheItemsAttributes) {
@@ -369,6 +415,35 @@ TEST_F(KelvMenuStylePaint, KeySequenceTheShortCutCannotExpressIsShownInQtsWordsW
     for (int x = textEnd; x < place.width(); ++x) EXPECT_EQ(item.pixelColor(x, y), plain.pixelColor(x, y));
 }
 
+// Qt decides at each opening whether a menu is a context menu, whose actions
+// may hide their shortcuts: a menu that also sits in a menu bar, opened at a
+// point, shows no shortcut column, and opened from the bar shows it again.
+TEST_F(KelvMenuStylePaint, ShortCutColumnIsDecidedAtEachOpening) {
+  QMenuBar bar;
+  bar.setStyle(style_.get());
+  bar.setNativeMenuBar(false);
+  menu_.setTitle("&File");
+  bar.addMenu(&menu_);
+  QAction* open = menu_.addAction("&Open");
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  open->setShortcutVisibleInContextMenu(false);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  const int withoutShortCut = PaintersWidth(menu_.font(), "&Open", scNone);
+  const int withShortCut = PaintersWidth(menu_.font(), "&Open", scCtrl | 'O');
+  for (const bool fromBar : {false, true, false}) {
+    SCOPED_TRACE(fromBar ? "from the bar" : "at a point");
+    if (fromBar) {
+      bar.setActiveAction(menu_.menuAction());
+      ASSERT_TRUE(QTest::qWaitFor([this] { return menu_.isVisible(); }));
+    } else {
+      Shown();
+    }
+    EXPECT_EQ(menu_.actionGeometry(open).width(), fromBar ? withShortCut : withoutShortCut);
+    menu_.hide();
+  }
+}
+
 TEST_F(KelvMenuStylePaint, SubmenuItemGetsItsArrowInTheThirteenPixels) {
   QMenu sub;
   sub.addAction("Inner");
@@ -565,6 +640,88 @@ TEST(KelvMenuStyleFont, ItemsTakeTheSettingsFontWhenTheFileGivesOneElseTheMenus)
   EXPECT_EQ(itemHeight(withFont, 10), itemHeight(withFont, 20));
   EXPECT_GT(itemHeight(withFont, 20), itemHeight(withoutFont, 20));
   EXPECT_LT(itemHeight(withoutFont, 10), itemHeight(withoutFont, 20));
+}
+
+// ---------------------------------------------------------------------------
+// Only menus and menu bars
+
+// What Draw paints on a black picture of Size.
+template <class Paint>
+QImage PaintedBy(QSize Size, Paint&& Draw) {
+  QImage picture(Size, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  QPainter painter(&picture);
+  Draw(painter);
+  return picture;
+}
+
+// A combo box's popup asks for menu items and a menu panel too, of the combo
+// box and of the popup's frame: they stay the base style's.
+TEST(KelvMenuStyleScope, ComboBoxPopupKeepsTheBaseStyle) {
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  const KelvMenuStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  QComboBox combo;
+  combo.addItems({QStringLiteral("First"), QStringLiteral("Second")});
+  const QWidget* popup = combo.view()->parentWidget();
+  constexpr QSize kSize(120, 22);
+  QStyleOptionMenuItem item = ItemOption(QStringLiteral("Second"), QStyleOptionMenuItem::Normal, true, true, false, kSize);
+  item.checkType = QStyleOptionMenuItem::Exclusive;
+  item.checked = true;
+  EXPECT_EQ(style.sizeFromContents(QStyle::CT_MenuItem, &item, kSize, &combo),
+            fusion->sizeFromContents(QStyle::CT_MenuItem, &item, kSize, &combo));
+  const auto itemBy = [&](const QStyle& Style) {
+    return PaintedBy(kSize, [&](QPainter& Painter) { Style.drawControl(QStyle::CE_MenuItem, &item, &Painter, &combo); });
+  };
+  EXPECT_EQ(itemBy(style), itemBy(*fusion));
+  QStyleOption panel;
+  panel.initFrom(popup);
+  panel.rect = QRect(QPoint(0, 0), kSize);
+  for (const QStyle::PrimitiveElement element : {QStyle::PE_PanelMenu, QStyle::PE_FrameMenu}) {
+    const auto panelBy = [&](const QStyle& Style) {
+      return PaintedBy(kSize, [&](QPainter& Painter) { Style.drawPrimitive(element, &panel, &Painter, popup); });
+    };
+    EXPECT_EQ(panelBy(style), panelBy(*fusion)) << element;
+  }
+  for (const QStyle::PixelMetric metric : {QStyle::PM_MenuPanelWidth, QStyle::PM_MenuHMargin, QStyle::PM_MenuVMargin})
+    EXPECT_EQ(style.pixelMetric(metric, nullptr, popup), fusion->pixelMetric(metric, nullptr, popup)) << metric;
+}
+
+// ---------------------------------------------------------------------------
+// The program around the style
+
+TEST(KelvMenuStyleInAProgram, ProgramGainsNoFonts) {
+  QTemporaryDir dir;
+  const std::string settings =
+      WriteFile(dir, "tahoma.txt", "object KelvMenu1: TKelvMenu\n  Font.Height = -13\n  Font.Name = 'Tahoma'\nend\n");
+  TEnvironment named("KELVMENU_SETTINGS", settings.c_str());
+  const auto families = [] { return qtcompat::FontFamilies().join(QStringLiteral(", ")).toStdString(); };
+  const std::string before = families();
+  KelvMenuStyle style(QStringLiteral("Fusion"));
+  QMenu menu;
+  menu.setStyle(&style);
+  menu.addAction("&Open");
+  menu.popup(QPoint(10, 10));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  menu.grab();
+  menu.hide();
+  EXPECT_EQ(families(), before);
+}
+
+// In a program that has a face of fixed sizes, the first picture painted
+// scaled would change the face of every font found from then on.
+TEST(KelvMenuStyleInAProgram, FontsStayTheSameWhenSomethingIsFirstPaintedScaled) {
+  RegisterFormFaces();
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  const KelvMenuStyle style(QStringLiteral("Fusion"));
+  TFont font;
+  font.SetName("MS Sans Serif");
+  font.SetHeight(-11);
+  const std::string before = QFontInfo(font.QtFont()).family().toStdString();
+  TBitmap bitmap;
+  bitmap.SetSize(8, 8);
+  bitmap.Canvas()->SetDevicePixelRatio(2, TPoint{0, 0});
+  EXPECT_EQ(QFontInfo(font.QtFont()).family().toStdString(), before);
 }
 
 // ---------------------------------------------------------------------------

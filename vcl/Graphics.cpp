@@ -14,11 +14,13 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <list>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -716,23 +718,37 @@ void CheckDecodable(QImageReader& reader) {
 // Qt's image readers report what they find odd in a file (a pixel beyond the
 // palette) as warnings or notes on standard error. A picture read here is
 // judged by what it decodes to, so those remarks are held back while it is
-// read; any other message goes where it went before.
+// read; any other message goes where it went before. Qt's message handler is
+// one for the whole program, and readings may overlap (on several threads): the
+// first to start puts the holding back in and the last to end takes it out, so
+// that the program's own handler is always the one left.
 class TQuietImageReading {
  public:
-  TQuietImageReading() { Previous() = qInstallMessageHandler(&HoldBack); }
-  ~TQuietImageReading() { qInstallMessageHandler(Previous()); }
+  TQuietImageReading() {
+    const std::lock_guard lock(State().Mutex);
+    if (State().Readings++ == 0) State().Previous = qInstallMessageHandler(&HoldBack);
+  }
+  ~TQuietImageReading() {
+    const std::lock_guard lock(State().Mutex);
+    if (--State().Readings == 0) qInstallMessageHandler(State().Previous);
+  }
   TQuietImageReading(const TQuietImageReading&) = delete;
   TQuietImageReading& operator=(const TQuietImageReading&) = delete;
 
  private:
-  static QtMessageHandler& Previous() {
-    static QtMessageHandler previous = nullptr;
-    return previous;
+  struct TState {
+    std::mutex Mutex;
+    int Readings = 0;
+    std::atomic<QtMessageHandler> Previous = nullptr;
+  };
+  static TState& State() {
+    static TState state;
+    return state;
   }
   static void HoldBack(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const bool remark = type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg;
     if (remark && qtcompat::FromImageReader(context, message)) return;
-    Previous()(type, context, message);
+    State().Previous.load()(type, context, message);
   }
 };
 
@@ -1297,6 +1313,8 @@ std::shared_ptr<const TTextFont> MakeTextFont(const TFontLook& look, TTextCaches
 }
 
 }  // namespace
+
+void UseScalableFacesOnly() { NoteTextShownScaled(); }
 
 const TTextFont& TFont::TextFont() const {
   TTextCaches& caches = TextCaches();

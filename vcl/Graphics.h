@@ -241,6 +241,16 @@ inline constexpr int kPointsPerInch = 72;
 // Defined with the text drawing code.
 struct TTextFont;
 
+// A face of fixed sizes (fonts-wine's MS Sans Serif) stands in for a font of
+// its size only while the program shows no text scaled: neither on a screen of
+// a device pixel ratio above 1 nor once a canvas paints for one. From the
+// first such canvas on, every font is found again without those faces, so that
+// text keeps one face at every ratio. A program that cannot know whether it
+// will paint scaled (the Qt style, inside another program) calls this before
+// its first text, so that its fonts never change on the way. Program-wide,
+// like the fonts Qt knows; called from the GUI thread.
+void UseScalableFacesOnly();
+
 // A font description. Height < 0 is the character height in pixels (the em
 // size); Height > 0 is the cell height (characters plus internal leading).
 // Size is derived from Height in points at kScreenPixelsPerInch. A font that is

@@ -8,25 +8,22 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QShortcut>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "vcl/MenuDecorations.h"
-#include "vcl/MenuItemPicture.h"
+#include "vcl/MenuProxyStyle.h"
 #include "vcl/QtBridge.h"
+#include "vcl/QtKeys.h"
 #include "vcl/qtcompat/ActionMenu.h"
 #include "vcl/qtcompat/MenuOptionTagging.h"
 #include "vcl/qtcompat/StyleName.h"
@@ -116,7 +113,6 @@ class TMenuBarWidget : public qtcompat::TTaggingMenuWidget<QMenuBar>, public TOw
   }
 
   void TagMenuOption(QStyleOptionMenuItem& Option, const QAction& Action) const override {
-    Option.font = font();
     TagOwnerDrawn(&Option, &Action);
   }
 };
@@ -134,87 +130,20 @@ bool IsOwnerDrawnBar(const QWidget* widget) {
 // ---------------------------------------------------------------------------
 // The style of the host widgets
 
-class TOwnerDrawStyle : public QProxyStyle {
+// The Qt side of menus, answering for the owner-drawn menus among the host's.
+class TOwnerDrawStyle : public TMenuProxyStyle {
  public:
-  explicit TOwnerDrawStyle(QStyle* Base) : QProxyStyle(Base) {}
+  explicit TOwnerDrawStyle(QStyle* Base) : TMenuProxyStyle(Base) {}
 
+  // The size Qt was given stays with the action: a menu that opens again is laid out anew only when one changed.
   QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
                          const QWidget* Widget) const override {
-    if (Type == CT_MenuItem || Type == CT_MenuBarItem) {
-      QStyleOptionMenuItem copy;
-      const QStyleOption* tagged = qtcompat::TaggedMenuOption(Option, Widget, qtcompat::muMeasure, copy);
-      if (TMenuItem* item = OwnerDrawnItem(tagged)) {
-        const QSize size = MeasuredSize(*item, qstyleoption_cast<const QStyleOptionMenuItem*>(tagged)->font, Widget);
-        static_cast<const TMenuItemAction*>(tagged->styleObject)->SetMeasuredSize(size);
-        return size;
-      }
-    }
-    return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
-  }
-
-  // The size of an owner-drawn item in Font as its menu Widget shows it.
-  QSize MeasuredSize(TMenuItem& Item, const QFont& Font, const QWidget* Widget) const {
-    TCanvas& canvas = *measure_bitmap_.Canvas();
-    PresetMenuItemCanvas(canvas, Font, false);
-    int width = 0;
-    int height = 0;
-    RunHandler([&] { Item.MeasureItem(&canvas, width, height); });
-    return LimitMenuItemSize({width, height}, Widget);
-  }
-
-  void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
-                   const QWidget* Widget) const override {
-    if (Element == CE_MenuItem || Element == CE_MenuBarItem) {
-      QStyleOptionMenuItem copy;
-      const QStyleOption* tagged = qtcompat::TaggedMenuOption(Option, Widget, qtcompat::muPaint, copy);
-      if (TMenuItem* item = OwnerDrawnItem(tagged)) {
-        const auto& option = *qstyleoption_cast<const QStyleOptionMenuItem*>(tagged);
-        if (item->OnDrawItem().Assigned()) return PaintItem(*item, option, Element == CE_MenuItem, Painter);
-        QStyleOptionMenuItem plain(option);
-        plain.styleObject = const_cast<QWidget*>(Widget);
-        return QProxyStyle::drawControl(Element, &plain, Painter, Widget);
-      }
-    }
-    if (Element == CE_MenuBarEmptyArea && IsOwnerDrawnBar(Widget))
-      return Painter->fillRect(Option->rect, ToQColor(clMenuBar));
-    // Qt paints the area beside an owner-drawn menu's items last, clipped to it:
-    // it gets the menu's background there.
-    if (Element == CE_MenuEmptyArea && IsOwnerDrawnPopup(Widget)) {
-      if (!Painter->hasClipping() || !Painter->clipBoundingRect().isEmpty())
-        QProxyStyle::drawPrimitive(PE_PanelMenu, Option, Painter, Widget);
-      return;
-    }
-    QProxyStyle::drawControl(Element, Option, Painter, Widget);
-  }
-
-  // An owner-drawn drop-down or popup menu has the platform's flat frame. Its
-  // background would only be painted over by its items.
-  void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
-                     const QWidget* Widget) const override {
-    if (Element == PE_FrameMenu && IsOwnerDrawnPopup(Widget)) return PaintMenuFrame(*Painter, Option->rect);
-    if (Element == PE_PanelMenu && IsOwnerDrawnPopup(Widget)) return;
-    QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
-  }
-
-  // An owner-drawn menu's items fill it up to its frame, and an owner-drawn bar's items sit side by side from its edge.
-  int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override {
-    switch (Metric) {
-      case PM_MenuPanelWidth:
-        if (IsOwnerDrawnPopup(Widget)) return kMenuFrameWidth;
-        break;
-      case PM_MenuBarItemSpacing:
-      case PM_MenuBarHMargin:
-      case PM_MenuBarVMargin:
-      case PM_MenuBarPanelWidth:
-        if (IsOwnerDrawnBar(Widget)) return 0;
-        break;
-      case PM_MenuHMargin:
-      case PM_MenuVMargin:
-        if (IsOwnerDrawnPopup(Widget)) return 0;
-        break;
-      default: break;
-    }
-    return QProxyStyle::pixelMetric(Metric, Option, Widget);
+    QStyleOptionMenuItem copy;
+    const QStyleOption* option = qtcompat::TaggedForMeasuring(Type, Option, Widget, copy);
+    const QSize size = TMenuProxyStyle::sizeFromContents(Type, option, Size, Widget);
+    if ((Type == CT_MenuItem || Type == CT_MenuBarItem) && OwnerDrawnItem(option))
+      static_cast<const TMenuItemAction*>(option->styleObject)->SetMeasuredSize(size);
+    return size;
   }
 
   // Menus highlight disabled items too, and the Alt key alone reaches the menu
@@ -225,19 +154,20 @@ class TOwnerDrawStyle : public QProxyStyle {
     return QProxyStyle::styleHint(Hint, Option, Widget, Return);
   }
 
- private:
-  // The item's owner drawing, then what the platform adds on top: the arrow of a drop-down or popup item that opens a submenu.
-  void PaintItem(TMenuItem& Item, const QStyleOptionMenuItem& Option, bool InPopup, QPainter* Painter) const {
-    const TMenuItemLook look{.Selected = (Option.state & State_Selected) != 0,
-                             .SubMenuArrow = InPopup && Option.menuItemType == QStyleOptionMenuItem::SubMenu,
-                             .RightToLeft = Option.direction == Qt::RightToLeft};
-    PaintMenuItemPicture(item_bitmaps_, Option.rect, Option.font, look, *Painter, [&](TCanvas& Canvas, const TRect& Rect) {
-      RunHandler([&] { Item.DrawItem(&Canvas, Rect, look.Selected); });
-    });
+ protected:
+  TMenuItem* ItemBehind(const QStyleOptionMenuItem& Option, const QWidget*, bool, const QFont&) const override {
+    return OwnerDrawnItem(&Option);
   }
-
-  mutable TBitmap measure_bitmap_;
-  mutable TMenuItemBitmaps item_bitmaps_;
+  bool IsOurMenu(const QWidget* Widget) const override { return IsOwnerDrawnPopup(Widget); }
+  bool IsOurMenuBar(const QWidget* Widget) const override { return IsOwnerDrawnBar(Widget); }
+  // Beside its items an owner-drawn menu shows the base style's menu background.
+  std::optional<QColor> MenuColor() const override { return std::nullopt; }
+  QColor MenuBarColor() const override { return ToQColor(clMenuBar); }
+  // The form's handlers report their errors to the application, as any handler Qt raises does.
+  void RunItemHandler(const std::function<void()>& Handler) const override { RunHandler(Handler); }
+  void ReportFailure(const std::string& What) const override {
+    qWarning("menu host: %s; the base style paints this menu", What.c_str());
+  }
 };
 
 // The one style of all host widgets, over a fresh instance of the application's style.
@@ -422,48 +352,6 @@ bool ClickShortCut(const TMenu& Menu, TShortCut Key) {
   return true;
 }
 
-// The Qt key of a virtual key code, with Qt::KeypadModifier for the number pad.
-int QtKeyOf(int VirtualKey) {
-  struct TKeyPair {
-    int Virtual;
-    int Qt;
-  };
-  constexpr int kKeypad = Qt::KeypadModifier;
-  static constexpr std::array<TKeyPair, 36> kNamed{{
-      {0x08, Qt::Key_Backspace}, {0x09, Qt::Key_Tab},       {0x0D, Qt::Key_Return},     {0x13, Qt::Key_Pause},
-      {0x14, Qt::Key_CapsLock},  {0x1B, Qt::Key_Escape},    {0x20, Qt::Key_Space},      {0x21, Qt::Key_PageUp},
-      {0x22, Qt::Key_PageDown},  {0x23, Qt::Key_End},       {0x24, Qt::Key_Home},       {0x25, Qt::Key_Left},
-      {0x26, Qt::Key_Up},        {0x27, Qt::Key_Right},     {0x28, Qt::Key_Down},       {0x2C, Qt::Key_Print},
-      {0x2D, Qt::Key_Insert},    {0x2E, Qt::Key_Delete},    {0x90, Qt::Key_NumLock},    {0x91, Qt::Key_ScrollLock},
-      {0xBA, Qt::Key_Semicolon}, {0xBB, Qt::Key_Equal},     {0xBC, Qt::Key_Comma},      {0xBD, Qt::Key_Minus},
-      {0xBE, Qt::Key_Period},    {0xBF, Qt::Key_Slash},     {0xC0, Qt::Key_QuoteLeft},  {0xDB, Qt::Key_BracketLeft},
-      {0xDC, Qt::Key_Backslash}, {0xDD, Qt::Key_BracketRight}, {0xDE, Qt::Key_Apostrophe},
-      {0x6A, kKeypad | Qt::Key_Asterisk}, {0x6B, kKeypad | Qt::Key_Plus},
-      {0x6D, kKeypad | Qt::Key_Minus},    {0x6E, kKeypad | Qt::Key_Period},
-      {0x6F, kKeypad | Qt::Key_Slash},
-  }};
-  if (VirtualKey >= 'A' && VirtualKey <= 'Z') return Qt::Key_A + (VirtualKey - 'A');
-  if (VirtualKey >= '0' && VirtualKey <= '9') return Qt::Key_0 + (VirtualKey - '0');
-  if (VirtualKey >= 0x60 && VirtualKey <= 0x69) return kKeypad | (Qt::Key_0 + (VirtualKey - 0x60));
-  if (VirtualKey >= 0x70 && VirtualKey <= 0x87) return Qt::Key_F1 + (VirtualKey - 0x70);
-  for (const TKeyPair& pair : kNamed)
-    if (pair.Virtual == VirtualKey) return pair.Qt;
-  return 0;
-}
-
-constexpr TShortCut kVirtualKeyMask = 0x00FF;
-
-// The key sequence of a shortcut; empty for a key Qt cannot name.
-QKeySequence KeySequenceOf(TShortCut ShortCut) {
-  const int key = QtKeyOf(ShortCut & kVirtualKeyMask);
-  if (!key) return {};
-  int modifiers = 0;
-  if (ShortCut & scShift) modifiers |= Qt::SHIFT;
-  if (ShortCut & scCtrl) modifiers |= Qt::CTRL;
-  if (ShortCut & scAlt) modifiers |= Qt::ALT;
-  return QKeySequence(key | modifiers);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -640,7 +528,7 @@ bool TMenuHost::AnySizeChanged(const TMenuPopup& Popup) {
   for (QAction* action : Popup.actions()) {
     const auto& itemAction = static_cast<const TMenuItemAction&>(*action);
     if (itemAction.isVisible() &&
-        HostStyle()->MeasuredSize(*itemAction.Item(), Popup.font(), &Popup) != itemAction.MeasuredSize())
+        HostStyle()->ItemSize(*itemAction.Item(), Popup.font(), &Popup) != itemAction.MeasuredSize())
       return true;
   }
   return false;

@@ -4,7 +4,8 @@
 // Qt owns the behaviour (opening, hovering, keyboard navigation, access keys);
 // the items own size and picture when their menu is owner-drawn.
 //
-// Owner drawing. A proxy style answers Qt's questions about an owner-drawn item:
+// Owner drawing. A proxy style, the Qt side the host shares with the Qt style
+// (vcl/MenuProxyStyle.h), answers Qt's questions about an owner-drawn item:
 // - its size is what TMenuItem::MeasureItem gives on a canvas in the menu's
 //   font, exactly, asked anew every time the menu opens (the menu bar: when it
 //   is built and by DrawMenuBar). No shortcut text is handed to Qt for such an

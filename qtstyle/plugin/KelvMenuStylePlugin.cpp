@@ -3,6 +3,9 @@
 
 #include <QStylePlugin>
 
+#include <exception>
+#include <iostream>
+
 #include "qtstyle/KelvMenuStyle.h"
 
 class KelvMenuStylePlugin : public QStylePlugin {
@@ -10,8 +13,17 @@ class KelvMenuStylePlugin : public QStylePlugin {
   Q_PLUGIN_METADATA(IID QStyleFactoryInterface_iid FILE "kelvmenu.json")
 
  public:
+  // Qt cannot carry an exception: a style that cannot be made leaves the program its own.
   QStyle* create(const QString& Key) override {
-    return Key.compare(QLatin1String("kelvmenu"), Qt::CaseInsensitive) == 0 ? new KelvMenuStyle : nullptr;
+    if (Key.compare(QLatin1String("kelvmenu"), Qt::CaseInsensitive) != 0) return nullptr;
+    try {
+      return new KelvMenuStyle;
+    } catch (const std::exception& failure) {
+      std::cerr << "kelvmenu style: " << failure.what() << "; the program keeps its own style\n";
+    } catch (...) {
+      std::cerr << "kelvmenu style: an unknown failure; the program keeps its own style\n";
+    }
+    return nullptr;
   }
 };
 

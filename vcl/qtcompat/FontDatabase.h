@@ -23,4 +23,12 @@ inline bool IsScalableFamily(const QString& Family) {
 #endif
 }
 
+inline QStringList FontFamilies() {
+#if QT_VERSION_MAJOR >= 6
+  return QFontDatabase::families();
+#else
+  return QFontDatabase().families();
+#endif
+}
+
 }  // namespace qtcompat

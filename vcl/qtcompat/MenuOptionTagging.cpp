@@ -13,6 +13,15 @@ bool SameItem(const QStyleOptionMenuItem& a, const QStyleOptionMenuItem& b) {
          (a.state & QStyle::State_Enabled) == (b.state & QStyle::State_Enabled);
 }
 
+// A copy of Option tagged by Tagger for Action, or Option itself when no action was found.
+const QStyleOption* Tagged(const TMenuOptionTagger& Tagger, const QAction* Action, const QStyleOptionMenuItem& Option,
+                           QStyleOptionMenuItem& Copy) {
+  if (!Action) return &Option;
+  Copy = Option;
+  Tagger.TagMenuOption(Copy, *Action);
+  return &Copy;
+}
+
 // The visible action whose item's rectangle holds Rect, which Qt paints an item in.
 const QAction* PaintedAction(const TMenuOptionTagger& Tagger, const QRect& Rect, const QWidget& Widget) {
   if (Rect.isEmpty()) return nullptr;
@@ -42,17 +51,20 @@ const QAction* MeasuredAction(const TMenuOptionTagger& Tagger, const QStyleOptio
   return nullptr;
 }
 
-const QStyleOption* TaggedMenuOption(const QStyleOption* Option, const QWidget* Widget, TMenuOptionUse Use,
-                                     QStyleOptionMenuItem& Copy) {
+const QStyleOption* TaggedForMeasuring(QStyle::ContentsType Type, const QStyleOption* Option, const QWidget* Widget,
+                                       QStyleOptionMenuItem& Copy) {
   const auto* tagger = dynamic_cast<const TMenuOptionTagger*>(Widget);
   const auto* option = qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
-  if (!tagger || !option) return Option;
-  const QAction* action = Use == muMeasure ? MeasuredAction(*tagger, *option, *Widget)
-                                           : PaintedAction(*tagger, option->rect, *Widget);
-  if (!action) return Option;
-  Copy = *option;
-  tagger->TagMenuOption(Copy, *action);
-  return &Copy;
+  if (!tagger || !option || (Type != QStyle::CT_MenuItem && Type != QStyle::CT_MenuBarItem)) return Option;
+  return Tagged(*tagger, MeasuredAction(*tagger, *option, *Widget), *option, Copy);
+}
+
+const QStyleOption* TaggedForPainting(QStyle::ControlElement Element, const QStyleOption* Option,
+                                      const QWidget* Widget, QStyleOptionMenuItem& Copy) {
+  const auto* tagger = dynamic_cast<const TMenuOptionTagger*>(Widget);
+  const auto* option = qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
+  if (!tagger || !option || (Element != QStyle::CE_MenuItem && Element != QStyle::CE_MenuBarItem)) return Option;
+  return Tagged(*tagger, PaintedAction(*tagger, option->rect, *Widget), *option, Copy);
 }
 
 }  // namespace qtcompat

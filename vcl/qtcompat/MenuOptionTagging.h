@@ -19,9 +19,6 @@
 
 namespace qtcompat {
 
-// What Qt asks a style to do with a menu item.
-enum TMenuOptionUse { muMeasure, muPaint };
-
 // A menu or menu bar widget that adds to its items' options what its style needs.
 class TMenuOptionTagger {
  public:
@@ -36,7 +33,10 @@ class TMenuOptionTagger {
   virtual QRect MenuActionGeometry(const QAction& Action) const = 0;
 
  private:
-  friend const QStyleOption* TaggedMenuOption(const QStyleOption*, const QWidget*, TMenuOptionUse, QStyleOptionMenuItem&);
+  friend const QStyleOption* TaggedForMeasuring(QStyle::ContentsType, const QStyleOption*, const QWidget*,
+                                                QStyleOptionMenuItem&);
+  friend const QStyleOption* TaggedForPainting(QStyle::ControlElement, const QStyleOption*, const QWidget*,
+                                               QStyleOptionMenuItem&);
   friend const QAction* MeasuredAction(const TMenuOptionTagger&, const QStyleOptionMenuItem&, const QWidget&);
   // The index of the action after the last one measured.
   mutable qsizetype measure_cursor_ = 0;
@@ -65,18 +65,25 @@ class TTaggingMenuWidget : public MenuWidget, public TMenuOptionTagger {
 #endif
 };
 
-// Option as a style should see it when Widget asks it to measure (CT_MenuItem,
-// CT_MenuBarItem) or paint (CE_MenuItem, CE_MenuBarItem) a menu item: tagged by
-// the widget, when it is a TMenuOptionTagger. Qt 6's widgets tag Option itself;
-// under Qt 5 a tagged copy is made in Copy.
+// Option as a style should see it when Widget asks for the size (Type) or the
+// picture (Element) of something: for a menu item (CT_MenuItem,
+// CT_MenuBarItem; CE_MenuItem, CE_MenuBarItem) of a TMenuOptionTagger, tagged
+// by the widget. Qt 6's widgets tag Option itself; under Qt 5 a tagged copy is
+// made in Copy.
 #if QT_VERSION_MAJOR >= 6
-inline const QStyleOption* TaggedMenuOption(const QStyleOption* Option, const QWidget*, TMenuOptionUse,
-                                            QStyleOptionMenuItem&) {
+inline const QStyleOption* TaggedForMeasuring(QStyle::ContentsType, const QStyleOption* Option, const QWidget*,
+                                              QStyleOptionMenuItem&) {
+  return Option;
+}
+inline const QStyleOption* TaggedForPainting(QStyle::ControlElement, const QStyleOption* Option, const QWidget*,
+                                             QStyleOptionMenuItem&) {
   return Option;
 }
 #else
-const QStyleOption* TaggedMenuOption(const QStyleOption* Option, const QWidget* Widget, TMenuOptionUse Use,
-                                     QStyleOptionMenuItem& Copy);
+const QStyleOption* TaggedForMeasuring(QStyle::ContentsType Type, const QStyleOption* Option, const QWidget* Widget,
+                                       QStyleOptionMenuItem& Copy);
+const QStyleOption* TaggedForPainting(QStyle::ControlElement Element, const QStyleOption* Option,
+                                      const QWidget* Widget, QStyleOptionMenuItem& Copy);
 #endif
 
 }  // namespace qtcompat

@@ -1,0 +1,47 @@
+#pragma once
+// Follows the settings file while the application runs: when the file is
+// written, replaced by a rename (as editors and the settings program save),
+// removed, or appears where there was none, its settings are read again and
+// handed on. A file that becomes unreadable keeps the last good settings and is
+// told in one line, once, until it reads well again. Lives on the GUI thread:
+// changes arrive through its event loop, never while a menu is being painted.
+
+#include <QFileSystemWatcher>
+#include <QTimer>
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "qtstyle/StyleSettings.h"
+
+class QStyle;
+
+class TSettingsFollower {
+ public:
+  using TApply = std::function<void(TStyleSettings)>;
+
+  // Follows Path from now on (its present settings are the caller's); Apply
+  // gets each new reading, Errors the line about a file that cannot be read.
+  TSettingsFollower(std::string Path, TApply Apply, std::ostream& Errors);
+  TSettingsFollower(const TSettingsFollower&) = delete;
+  TSettingsFollower& operator=(const TSettingsFollower&) = delete;
+
+ private:
+  void Watch();
+  void Reread();
+  // Hands Settings on; false with Error when that failed.
+  bool Applied(TStyleSettings Settings, std::string& Error);
+
+  std::string path_;
+  TApply apply_;
+  std::ostream& errors_;
+  QFileSystemWatcher watcher_;
+  QTimer settle_;  // one reading for the burst of events that one save makes
+  std::string seen_;  // the file's identity and times when last read
+  bool told_ = false;
+};
+
+// Has every menu and menu bar that Style paints laid out anew, as after a
+// change of style, so that items are measured with new settings.
+void RelayOutMenus(const QStyle& Style);

@@ -1,0 +1,83 @@
+#include "settings/SettingsDocument.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <set>
+#include <sstream>
+
+#include "qtstyle/StyleSettings.h"
+#include "vcl/FormText.h"
+
+namespace {
+
+// The name a saved painter goes by, as a form names its first one.
+const char* const kPainterName = "KelvMenu1";
+
+// The form writer saves a font's attributes and an empty collection whatever
+// they are; a property line that the defaults would write too tells the
+// reader, which starts from the defaults, nothing.
+std::string WithoutDefaultLines(const std::string& Text, const std::string& Defaults) {
+  std::set<std::string> defaultLines;
+  std::istringstream defaults(Defaults);
+  for (std::string line; std::getline(defaults, line);)
+    if (line.rfind("  ", 0) == 0 && line[2] != ' ') defaultLines.insert(line);
+  std::istringstream lines(Text);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (!defaultLines.contains(line)) kept += line + '\n';
+  return kept;
+}
+
+}  // namespace
+
+TSettingsDocument::TSettingsDocument(std::string Path) : path_(std::move(Path)) { Defaults(); }
+
+void TSettingsDocument::Take(TOwned<TKelvMenu> Painter) {
+  painter_ = std::move(Painter);
+  if (painter_->Name().empty()) painter_->SetName(kPainterName);
+}
+
+bool TSettingsDocument::Revert(std::string& Error) {
+  TStyleSettings settings = DefaultStyleSettings();
+  const bool read = TryReadStyleSettings(path_, settings, Error);
+  Take(std::move(settings.Painter));
+  saved_text_ = Text();
+  return read;
+}
+
+void TSettingsDocument::Defaults() {
+  const bool first = !painter_;
+  Take(DefaultStyleSettings().Painter);
+  if (first) saved_text_ = Text();
+}
+
+bool TSettingsDocument::Save(std::string& Error) {
+  const QString path = QString::fromStdString(path_);
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    Error = "cannot make the folder " + folder.toStdString();
+    return false;
+  }
+  const std::string text = Text();
+  QSaveFile file(path);
+  // Unbuffered, the write tells how much reached the disk: buffered, a write
+  // cut short by a full disk was found to commit the part that was written.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+      !file.commit()) {
+    Error = file.error() == QFileDevice::NoError ? "the file could not be written whole"
+                                                 : file.errorString().toStdString();
+    return false;
+  }
+  saved_text_ = text;
+  return true;
+}
+
+std::string TSettingsDocument::Text() const {
+  TOwned<TKelvMenu> defaults = DefaultStyleSettings().Painter;
+  defaults->SetName(painter_->Name());
+  return WithoutDefaultLines(WriteComponentText(painter_.get()), WriteComponentText(defaults.get()));
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The settings being edited: one TKelvMenu, the file it comes from and goes
+// to, and whether it differs from what the file holds.
+//
+// Saving writes the whole text to a temporary file beside the settings file
+// and renames it over the file only once it is complete, so that a crash or a
+// full disk leaves the old file as it was. Only what differs from the
+// painter's defaults is written.
+
+#include <string>
+
+#include "component/KelvMenu3.h"
+
+class TSettingsDocument {
+ public:
+  // Starts from the defaults; Revert reads the file.
+  explicit TSettingsDocument(std::string Path);
+
+  const std::string& Path() const { return path_; }
+  // The settings being edited; edits show in Modified and are saved by Save.
+  TKelvMenu& Painter() const { return *painter_; }
+
+  // Reads the file again. A missing file gives the defaults; one that cannot
+  // be read gives the defaults too, returns false and says why in Error, and
+  // counts as unmodified, so that only a save replaces it.
+  bool Revert(std::string& Error);
+  // The painter's defaults (a change until saved).
+  void Defaults();
+  // Writes the settings to the file, making its folder when missing; false
+  // with Error when it cannot, the file then as it was.
+  bool Save(std::string& Error);
+
+  // The settings as they would be saved.
+  std::string Text() const;
+  // The settings differ from what the file was read or saved with.
+  bool Modified() const { return Text() != saved_text_; }
+
+ private:
+  void Take(TOwned<TKelvMenu> Painter);
+
+  std::string path_;
+  TOwned<TKelvMenu> painter_;
+  std::string saved_text_;
+};

@@ -1,0 +1,192 @@
+// The settings program's controls: each sets its property in the painter, the
+// ones a setting makes meaningless are disabled, and the preview shows the
+// painter at once.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "component/KelvMenu3.h"
+#include "settings/SettingsControls.h"
+#include "settings/SettingsPreview.h"
+#include "vcl/QtBridge.h"
+
+namespace {
+
+int64_t Ordinal(const TKelvMenu& Painter, const char* Property) {
+  return TKelvMenu::StaticClass().FindProp(Property)->GetOrd(Painter);
+}
+
+// Sets Control to Value as a person would: the item, number, tick or dialog's answer.
+void Choose(TSettingsControls& Controls, const char* Control, int Value) {
+  QWidget* widget = Controls.findChild<QWidget*>(Control);
+  ASSERT_TRUE(widget) << Control;
+  if (auto* box = qobject_cast<QComboBox*>(widget)) box->setCurrentIndex(Value);
+  else if (auto* spin = qobject_cast<QSpinBox*>(widget)) spin->setValue(Value);
+  else if (auto* check = qobject_cast<QCheckBox*>(widget)) check->setChecked(Value != 0);
+  else Controls.PickColor(Control, QColor::fromRgb(static_cast<QRgb>(Value)));
+}
+
+TEST(SettingsControls, EachControlSetsItsProperty) {
+  struct TCase {
+    const char* Control;
+    int Value;
+    const char* Property;
+    int64_t Expected;
+  };
+  const TCase cases[] = {
+      {"ColorScheme", 6, "ColorScheme", csOrange},
+      {"ColorScheme", 9, "ColorScheme", csRed},
+      {"ColorScheme", 10, "ColorScheme", csCustom},
+      {"BackColor", 0x102030, "BackColor", 0x302010},
+      {"BackColor", 0x102030, "ColorScheme", csCustom},
+      {"ImageBackColor", 0xF2A400, "ImageBackColor", 0x00A4F2},
+      {"MenuBarColor", 0x000000, "MenuBarColor", 0},
+      {"SelectedBorderColor", 0xFFFFFF, "SelectedBorderColor", 0xFFFFFF},
+      {"ShadowColor", 0x0000FF, "ShadowColor", 0xFF0000},
+      {"SelectionShape", 0, "SelectionShape", ssRect},
+      {"CurvatureX", 12, "CurvatureX", 12},
+      {"CurvatureY", -3, "CurvatureY", -3},
+      {"SelectedDrawingStyle", 3, "SelectedDrawingStyle", dsTransparent},
+      {"CenterImageX", 0, "CenterImageX", 0},
+      {"ImagePosX", 5, "ImagePosX", 5},
+      {"CenterImageY", 0, "CenterImageY", 0},
+      {"ImagePosY", -2, "ImagePosY", -2},
+      {"ShowImageShadow", 0, "ShowImageShadow", 0},
+      {"ShadowPosX", 7, "ShadowPosX", 7},
+      {"ShadowPosY", -1, "ShadowPosY", -1},
+      {"ShadowAlpha", 255, "ShadowAlpha", 255},
+      {"ShadowAlpha", 300, "ShadowAlpha", 255},
+      {"RTLReading", 1, "RTLReading", 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Control) + " " + std::to_string(c.Value));
+    TKelvMenu painter(nullptr);
+    int changes = 0;
+    TSettingsControls controls(painter, [&] { ++changes; });
+    Choose(controls, c.Control, c.Value);
+    EXPECT_EQ(Ordinal(painter, c.Property), c.Expected);
+    EXPECT_EQ(changes, 1);
+  }
+}
+
+TEST(SettingsControls, FontIsTheChosenOneUntilTheMenusOwnIsChosen) {
+  TKelvMenu painter(nullptr);
+  const TKelvMenu defaults(nullptr);
+  TSettingsControls controls(painter, [] {});
+  auto* ownFont = controls.findChild<QPushButton*>("MenuFont");
+  EXPECT_FALSE(ownFont->isEnabled());
+  QFont chosen(QStringLiteral("DejaVu Sans"));
+  chosen.setPixelSize(17);
+  chosen.setBold(true);
+  controls.PickFont(chosen);
+  EXPECT_EQ(painter.Font()->Name(), "DejaVu Sans");
+  EXPECT_EQ(painter.Font()->Height(), -17);
+  EXPECT_TRUE(painter.Font()->Style().Contains(fsBold));
+  EXPECT_TRUE(ownFont->isEnabled());
+  ownFont->click();
+  EXPECT_EQ(painter.Font()->Name(), defaults.Font()->Name());
+  EXPECT_EQ(painter.Font()->Height(), defaults.Font()->Height());
+}
+
+TEST(SettingsControls, ControlsASettingMakesMeaninglessAreDisabled) {
+  struct TCase {
+    const char* Setting;
+    int Value;
+    const char* Control;
+    bool Enabled;
+  };
+  const TCase cases[] = {
+      {"SelectionShape", 0, "CurvatureX", false},     {"SelectionShape", 0, "CurvatureY", false},
+      {"SelectionShape", 1, "CurvatureX", true},      {"CenterImageX", 1, "ImagePosX", false},
+      {"CenterImageX", 0, "ImagePosX", true},         {"CenterImageY", 1, "ImagePosY", false},
+      {"CenterImageY", 0, "ImagePosY", true},         {"ShowImageShadow", 0, "ShadowPosX", false},
+      {"ShowImageShadow", 0, "ShadowAlpha", false},   {"ShowImageShadow", 0, "ShadowColor", false},
+      {"ShowImageShadow", 1, "ShadowPosY", true},     {"ShowImageShadow", 0, "BackColor", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Setting) + " " + std::to_string(c.Value) + ": " + c.Control);
+    TKelvMenu painter(nullptr);
+    TSettingsControls controls(painter, [] {});
+    Choose(controls, c.Setting, c.Value);
+    QWidget* control = controls.findChild<QWidget*>(c.Control);
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->isEnabled(), c.Enabled);
+    EXPECT_TRUE(control->isVisibleTo(&controls)) << "disabled, never hidden";
+  }
+}
+
+TEST(SettingsControls, ShowingAnotherPainterReportsNoChange) {
+  TKelvMenu painter(nullptr);
+  int changes = 0;
+  TSettingsControls controls(painter, [&] { ++changes; });
+  TKelvMenu other(nullptr);
+  other.SetColorScheme(csGreen);
+  other.SetCurvatureX(40);
+  controls.Show(other);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(controls.findChild<QComboBox*>("ColorScheme")->currentIndex(), csGreen);
+  EXPECT_EQ(controls.findChild<QSpinBox*>("CurvatureX")->value(), 40);
+  EXPECT_EQ(painter.ColorScheme(), csWindows);
+}
+
+// The preview's drop-down: the colour of its image column beside its first item.
+QColor PreviewImageColumn(TSettingsPreview& Preview) {
+  QMenu& menu = *Preview.DropDown();
+  const QRect place = menu.actionGeometry(menu.actions().first());
+  return menu.grab().toImage().pixelColor(place.left() + 1, place.center().y());
+}
+
+TEST(SettingsControls, PreviewShowsEachChangeAtOnce) {
+  TKelvMenu painter(nullptr);
+  TSettingsPreview preview;
+  TSettingsControls controls(painter, [&] { preview.Show(painter); });
+  preview.resize(700, 500);
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  struct TCase {
+    const char* Control;
+    int Value;
+    QColor Column;
+  };
+  const TCase cases[] = {
+      {"ColorScheme", csOrange, QColor(0xF2, 0xA4, 0x00)},
+      {"ColorScheme", csBlue, QColor(0x8A, 0xAF, 0xE5)},
+      {"ImageBackColor", 0x00FF00, QColor(0x00, 0xFF, 0x00)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Control);
+    Choose(controls, c.Control, c.Value);
+    EXPECT_EQ(PreviewImageColumn(preview), c.Column) << PreviewImageColumn(preview).name().toStdString();
+  }
+}
+
+TEST(SettingsControls, PreviewMenusStayInTheWindowWhateverKeysArePressed) {
+  TSettingsPreview preview;
+  preview.resize(700, 500);
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  QMenu& dropDown = *preview.DropDown();
+  const QRect place = dropDown.geometry();
+  const QImage before = dropDown.grab().toImage();
+  QTest::keyClick(&preview, Qt::Key_F, Qt::AltModifier);
+  QTest::keyClick(&preview, Qt::Key_Alt);
+  QTest::keyClick(&preview, Qt::Key_Down);
+  QTest::keyClick(preview.MenuBar(), Qt::Key_Down);
+  QTest::keyClick(&dropDown, Qt::Key_Down);
+  QTest::qWait(50);
+  EXPECT_FALSE(dropDown.isWindow());
+  EXPECT_TRUE(dropDown.isVisible());
+  EXPECT_EQ(dropDown.geometry(), place);
+  EXPECT_EQ(dropDown.grab().toImage(), before) << "the selection stays where it is shown";
+}
+
+}  // namespace

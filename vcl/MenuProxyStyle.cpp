@@ -1,0 +1,181 @@
+#include "vcl/MenuProxyStyle.h"
+
+#include <QPainter>
+#include <QStyleOptionMenuItem>
+#include <QWidget>
+
+#include <climits>
+#include <cstdint>
+#include <exception>
+
+#include "vcl/MenuDecorations.h"
+#include "vcl/Menus.h"
+#include "vcl/qtcompat/MenuOptionTagging.h"
+
+namespace {
+
+// Qt leaves a menu bar's font out of the options of its items: they show the bar's.
+QFont ItemFont(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem) {
+  return MenuBarItem && Widget ? Widget->font() : Option.font;
+}
+
+TMenuItemLook LookOf(const QStyleOptionMenuItem& Option, bool MenuBarItem) {
+  return {.Selected = (Option.state & QStyle::State_Selected) != 0,
+          .SubMenuArrow = !MenuBarItem && Option.menuItemType == QStyleOptionMenuItem::SubMenu,
+          .RightToLeft = Option.direction == Qt::RightToLeft};
+}
+
+}  // namespace
+
+TMenuProxyStyle::TMenuProxyStyle(QStyle* Base) : QProxyStyle(Base) {}
+
+QSize TMenuProxyStyle::sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
+                                        const QWidget* Widget) const {
+  const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
+  if (item && (Type == CT_MenuItem || Type == CT_MenuBarItem)) {
+    const bool menuBarItem = Type == CT_MenuBarItem;
+    std::optional<QSize> size;
+    const bool answered = Contained([&] {
+      const QFont font = ItemFont(*item, Widget, menuBarItem);
+      if (TMenuItem* behind = ItemBehind(*item, Widget, menuBarItem, font)) size = ItemSize(*behind, font, Widget);
+    });
+    if (answered && size) return *size;
+  }
+  return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
+}
+
+QSize TMenuProxyStyle::ItemSize(TMenuItem& Item, const QFont& Font, const QWidget* Widget) const {
+  const QSize measured = MeasuredSize(Item, Font);
+  const int64_t width = int64_t{measured.width()} - ShortCutColumnWidth(Widget);
+  return LimitMenuItemSize({static_cast<int>(std::max<int64_t>(width, INT_MIN)), measured.height()}, Widget);
+}
+
+QSize TMenuProxyStyle::MeasuredSize(TMenuItem& Item, const QFont& Font) const {
+  TCanvas& canvas = *measure_bitmap_.Canvas();
+  PresetMenuItemCanvas(canvas, Font, false);
+  int width = 0;
+  int height = 0;
+  RunItemHandler([&] { Item.MeasureItem(&canvas, width, height); });
+  return {width, height};
+}
+
+void TMenuProxyStyle::drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                                  const QWidget* Widget) const {
+  QStyleOptionMenuItem tagged;
+  // Under Qt 5 the item behind a menu widget's option is found here (vcl/qtcompat).
+  const QStyleOption* option = qtcompat::TaggedForPainting(Element, Option, Widget, tagged);
+  switch (Element) {
+    case CE_MenuItem:
+    case CE_MenuBarItem:
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
+        if (PaintItem(Element, *item, *Painter, Widget)) return;
+      break;
+    case CE_MenuBarEmptyArea:
+      if (IsOurMenuBar(Widget)) return Painter->fillRect(option->rect, MenuBarColor());
+      break;
+    case CE_MenuEmptyArea:
+      if (IsOurMenu(Widget)) return PaintMenuEmptyArea(*option, *Painter, Widget);
+      break;
+    default: break;
+  }
+  QProxyStyle::drawControl(Element, option, Painter, Widget);
+}
+
+// True when the item was painted: by its owner, with what the platform adds on
+// top, or, for an item whose owner draws nothing, by the base style.
+bool TMenuProxyStyle::PaintItem(ControlElement Element, const QStyleOptionMenuItem& Option, QPainter& Painter,
+                                const QWidget* Widget) const {
+  const bool menuBarItem = Element == CE_MenuBarItem;
+  bool painted = false;
+  const bool answered = Contained([&] {
+    const QFont font = ItemFont(Option, Widget, menuBarItem);
+    TMenuItem* item = ItemBehind(Option, Widget, menuBarItem, font);
+    if (!item) return;
+    painted = true;
+    if (!item->OnDrawItem().Assigned()) {
+      QStyleOptionMenuItem plain(Option);
+      plain.styleObject = const_cast<QWidget*>(Widget);
+      return QProxyStyle::drawControl(Element, &plain, &Painter, Widget);
+    }
+    const TMenuItemLook look = LookOf(Option, menuBarItem);
+    PaintMenuItemPicture(item_bitmaps_, Option.rect, font, look, Painter, [&](TCanvas& Canvas, const TRect& Rect) {
+      RunItemHandler([&] { item->DrawItem(&Canvas, Rect, look.Selected); });
+    });
+  });
+  return answered && painted;
+}
+
+// Qt paints the area beside a menu's items last, clipped to it.
+void TMenuProxyStyle::PaintMenuEmptyArea(const QStyleOption& Option, QPainter& Painter, const QWidget* Widget) const {
+  if (Painter.hasClipping() && Painter.clipBoundingRect().isEmpty()) return;
+  if (const std::optional<QColor> colour = MenuColor())
+    Painter.fillRect(Option.rect, *colour);
+  else
+    QProxyStyle::drawPrimitive(PE_PanelMenu, &Option, &Painter, Widget);
+}
+
+void TMenuProxyStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
+                                    const QWidget* Widget) const {
+  switch (Element) {
+    case PE_FrameMenu:
+      if (IsOurMenu(Widget)) return PaintMenuFrame(*Painter, Option->rect);
+      break;
+    case PE_PanelMenu:
+      if (IsOurMenu(Widget)) return PaintMenuPanel(*Option, *Painter);
+      break;
+    default: break;
+  }
+  QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+}
+
+// Without a colour of its own, a menu's background would only be painted over
+// by its items and the area beside them.
+void TMenuProxyStyle::PaintMenuPanel(const QStyleOption& Option, QPainter& Painter) const {
+  if (const std::optional<QColor> colour = MenuColor()) Painter.fillRect(Option.rect, *colour);
+}
+
+// A menu's items fill it up to its frame, and a bar's items sit side by side from its edge.
+int TMenuProxyStyle::pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const {
+  switch (Metric) {
+    case PM_MenuPanelWidth:
+      if (IsOurMenu(Widget)) return kMenuFrameWidth;
+      break;
+    case PM_MenuHMargin:
+    case PM_MenuVMargin:
+      if (IsOurMenu(Widget)) return 0;
+      break;
+    case PM_MenuBarItemSpacing:
+    case PM_MenuBarHMargin:
+    case PM_MenuBarVMargin:
+    case PM_MenuBarPanelWidth:
+      if (IsOurMenuBar(Widget)) return 0;
+      break;
+    default: break;
+  }
+  return QProxyStyle::pixelMetric(Metric, Option, Widget);
+}
+
+int TMenuProxyStyle::ShortCutColumnWidth(const QWidget*) const { return 0; }
+
+void TMenuProxyStyle::RunItemHandler(const std::function<void()>& Handler) const { Handler(); }
+
+// Whatever is thrown, of any type: an exception that reached Qt would end the program.
+template <class F>
+bool TMenuProxyStyle::Contained(F&& Work) const {
+  try {
+    Work();
+    return true;
+  } catch (const std::exception& failure) {
+    TellFailureOnce(failure.what());
+  } catch (...) {
+    TellFailureOnce("an unknown failure");
+  }
+  return false;
+}
+
+// A failure is likely to recur at every question while the menu shows: it is told the first time only.
+void TMenuProxyStyle::TellFailureOnce(const std::string& What) const {
+  if (failure_told_) return;
+  failure_told_ = true;
+  ReportFailure(What);
+}
