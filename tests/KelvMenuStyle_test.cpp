@@ -610,7 +610,7 @@ TEST(KelvMenuStyleOnScreen, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner
       QStyleOptionMenuItem option;
       menu.initStyleOption(&option, action);
       option.rect = menu.actionGeometry(action);
-      ExpectShapesAsBlocksAndTextFiner(PaintedAt(style, option, 1), shown, option.rect, menu.devicePixelRatio(),
+      ExpectShapesAsBlocksAndTextFiner(PaintedAt(style, option, 1), shown, option.rect, menu.devicePixelRatioF(),
                                        direction == Qt::RightToLeft, true);
     }
     menu.hide();
