@@ -77,7 +77,8 @@ QAction* AddAction(QMenu& Menu, const QIcon& Icon, const QString& Text, const QK
 void FillDropDown(TShownMenu& Menu) {
   AddAction(Menu, StandardIcon(QStyle::SP_FileIcon), "&New", QKeySequence(Qt::CTRL | Qt::Key_N));
   QAction* open = AddAction(Menu, StandardIcon(QStyle::SP_DialogOpenButton), "&Open...", QKeySequence::Open);
-  QAction* save = AddAction(Menu, StandardIcon(QStyle::SP_DialogSaveButton), "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+  QAction* save =
+      AddAction(Menu, StandardIcon(QStyle::SP_DialogSaveButton), "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
   save->setEnabled(false);
   auto* reopen = new QMenu("&Reopen", &Menu);
   reopen->addAction("settings.txt");
@@ -90,7 +91,8 @@ void FillDropDown(TShownMenu& Menu) {
   toolbar->setCheckable(true);
   toolbar->setChecked(true);
   Menu.addSeparator();
-  QAction* exit = AddAction(Menu, StandardIcon(QStyle::SP_DialogCloseButton), "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4));
+  QAction* exit =
+      AddAction(Menu, StandardIcon(QStyle::SP_DialogCloseButton), "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4));
   Menu.setDefaultAction(exit);
   Menu.ShowSelected(open);
 }
