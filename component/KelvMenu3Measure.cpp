@@ -8,7 +8,6 @@
 #include "component/ImageCell.h"
 #include "component/Int32.h"
 #include "component/KelvMenu3.h"
-#include "vcl/MenuDecorations.h"
 #include "vcl/Menus.h"
 
 namespace {

@@ -72,8 +72,7 @@ QAction* AddAction(QMenu& Menu, const QIcon& Icon, const QString& Text, const QK
 
 // Every kind of item the painter draws: images with shadows, a disabled image,
 // checked items with and without an image, a default item, a separator, a
-// submenu and shortcuts. (A caption of two lines is left out: the style gives
-// every item one line's height.)
+// submenu, a caption of two lines (a carriage return breaks a caption) and shortcuts.
 void FillDropDown(TShownMenu& Menu) {
   AddAction(Menu, StandardIcon(QStyle::SP_FileIcon), "&New", QKeySequence(Qt::CTRL | Qt::Key_N));
   QAction* open = AddAction(Menu, StandardIcon(QStyle::SP_DialogOpenButton), "&Open...", QKeySequence::Open);
@@ -90,6 +89,7 @@ void FillDropDown(TShownMenu& Menu) {
   QAction* toolbar = Menu.addAction(StandardIcon(QStyle::SP_FileDialogDetailedView), "Show &toolbar");
   toolbar->setCheckable(true);
   toolbar->setChecked(true);
+  Menu.addAction(StandardIcon(QStyle::SP_FileDialogInfoView), "&Print a copy\rof every page");
   Menu.addSeparator();
   QAction* exit =
       AddAction(Menu, StandardIcon(QStyle::SP_DialogCloseButton), "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4));

@@ -20,43 +20,23 @@
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <malloc.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
 #include <vector>
 
 #include "demo/Unit1.h"
+#include "tests/ResidentMemory.h"
 #include "vcl/MenuHost.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // the sanitizer's own bookkeeping makes resident memory meaningless
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using residentmemory::kSanitized;
+using residentmemory::ResidentBytes;
 
 constexpr int kWarmUpRounds = 20;
 constexpr int kRounds = 1000;
 constexpr int64_t kAllowedGrowth = 1 << 20;
 constexpr int kOpenTimeoutMs = 5000;
-
-// Resident memory of this process, after the allocator has given back what it can.
-int64_t ResidentBytes() {
-  malloc_trim(0);
-  std::ifstream statm("/proc/self/statm");
-  int64_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
 
 class DemoMemoryTest : public testing::Test {
  protected:

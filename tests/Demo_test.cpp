@@ -539,6 +539,7 @@ TEST_F(DemoTest, ItemsShowTheirImagesAndDisabledOnesTheirGreyTwins) {
   }
 }
 
+// The items are measured 270 wide; the window adds the room for a check mark.
 TEST_F(DemoTest, PromotionalItemsHaveTwoLineCaptionsAtAFixedSize) {
   const std::string bexrn = "Add recent files menu to your appliction easily\ronly by dropping TBexorin on your form";
   const std::string alvarn = "Add 32bit with alpha-channel icons\rinto your program by TKelvAlvarin";
@@ -550,7 +551,7 @@ TEST_F(DemoTest, PromotionalItemsHaveTwoLineCaptionsAtAFixedSize) {
     QMenu* menu = OpenMenuShowing(Item(name));
     ASSERT_NE(menu, nullptr) << name;
     const QRect place = ItemRect(*menu, Item(name));
-    EXPECT_EQ(place.size(), QSize(270, 40)) << name;
+    EXPECT_EQ(place.size(), QSize(270 + kCheckMarkRoom, 40)) << name;
     const QImage picture = Picture(*menu);
     const QRect text = place.adjusted(kReopenCell + 6, 0, 0, 0);
     EXPECT_TRUE(RowHasInk(picture, text, place.top() + 10)) << name << ": first line";
@@ -814,7 +815,7 @@ TEST_F(DemoTest, FontDialogConfirmedRestylesTheMenusCancelledKeepsTheFont) {
   // The promotional items keep their size whatever the font.
   QMenu* reopen = OpenMenuShowing(Item("bexrn1"));
   ASSERT_NE(reopen, nullptr);
-  EXPECT_EQ(ItemRect(*reopen, Item("bexrn1")).size(), QSize(270, 40));
+  EXPECT_EQ(ItemRect(*reopen, Item("bexrn1")).size(), QSize(270 + kCheckMarkRoom, 40));
 }
 
 // The stored fonts resolve to their own faces: the dialog opens on the menu

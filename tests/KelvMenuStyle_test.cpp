@@ -332,9 +332,10 @@ TEST_F(KelvMenuStylePaint, EachItemIsThePaintersPictureOfIt) {
   }
 }
 
-// The width the painter gives an item, measured as the menu host measures an
-// owner-drawn item: the preset in the menu's font, then the painter.
-int PaintersWidth(const QFont& Font, const std::string& Caption, TShortCut Key) {
+// The width a menu shows an item with: the painter's, measured as the menu
+// host measures an owner-drawn item (the preset in the menu's font, then the
+// painter), and the room for a check mark the menu adds.
+int ShownWidth(const QFont& Font, const std::string& Caption, TShortCut Key) {
   TKelvMenu painter(nullptr);
   AssignQFont(*painter.Font(), Font);
   TBitmap bitmap;
@@ -348,7 +349,7 @@ int PaintersWidth(const QFont& Font, const std::string& Caption, TShortCut Key) 
   int width = 0;
   int height = 0;
   item->MeasureItem(bitmap.Canvas(), width, height);
-  return width;
+  return width + kCheckMarkRoom;
 }
 
 TEST_F(KelvMenuStylePaint, MenuIsItsWidestItemInAOnePixelFrame) {
@@ -357,7 +358,7 @@ TEST_F(KelvMenuStylePaint, MenuIsItsWidestItemInAOnePixelFrame) {
   open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   menu_.addAction(QString::fromStdString(longCaption));
   const QImage shown = Shown();
-  const int width = PaintersWidth(menu_.font(), longCaption, scNone);
+  const int width = ShownWidth(menu_.font(), longCaption, scNone);
   EXPECT_EQ(menu_.actionGeometry(open).width(), width);
   EXPECT_EQ(menu_.width(), width + 2);
   EXPECT_EQ(menu_.actionGeometry(open).topLeft(), QPoint(1, 1));
@@ -370,7 +371,7 @@ TEST_F(KelvMenuStylePaint, MenuIsItsWidestItemInAOnePixelFrame) {
   open->setText("&Open a file from the disk");
   open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F12));
   Shown();
-  const int openWidth = PaintersWidth(menu_.font(), "&Open a file from the disk", scCtrl | scShift | scAlt | 0x7B);
+  const int openWidth = ShownWidth(menu_.font(), "&Open a file from the disk", scCtrl | scShift | scAlt | 0x7B);
   ASSERT_GT(openWidth, width);
   EXPECT_EQ(menu_.width(), openWidth + 2);
 }
@@ -429,8 +430,8 @@ TEST_F(KelvMenuStylePaint, ShortCutColumnIsDecidedAtEachOpening) {
   open->setShortcutVisibleInContextMenu(false);
   bar.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-  const int withoutShortCut = PaintersWidth(menu_.font(), "&Open", scNone);
-  const int withShortCut = PaintersWidth(menu_.font(), "&Open", scCtrl | 'O');
+  const int withoutShortCut = ShownWidth(menu_.font(), "&Open", scNone);
+  const int withShortCut = ShownWidth(menu_.font(), "&Open", scCtrl | 'O');
   for (const bool fromBar : {false, true, false}) {
     SCOPED_TRACE(fromBar ? "from the bar" : "at a point");
     if (fromBar) {

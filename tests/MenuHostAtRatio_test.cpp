@@ -129,20 +129,21 @@ QImage LogicalPattern(const QRect& Place, bool Selected, std::optional<Qt::Layou
   return bitmap.Image();
 }
 
-// The menu's frame is a band of device pixels as wide as its logical pixels.
+// The menu's frame is a band of device pixels as wide as its logical pixels:
+// at a fractional ratio the far bands are as wide as the blocks there.
 void ExpectFrame(const QImage& Shown, const QSize& Size) {
   const QRgb frame = ToQColor(kMenuFrameColor).rgb();
   const int band = OnDevice(kMenuFrameWidth);
+  const int rightBand = OnDevice(Size.width()) - OnDevice(Size.width() - kMenuFrameWidth);
+  const int bottomBand = OnDevice(Size.height()) - OnDevice(Size.height() - kMenuFrameWidth);
   for (int i = 0; i < band; ++i) {
-    for (int x = 0; x < Shown.width(); ++x) {
-      ASSERT_EQ(Shown.pixel(x, i) | 0xFF000000u, frame) << x << "," << i;
-      ASSERT_EQ(Shown.pixel(x, Shown.height() - 1 - i) | 0xFF000000u, frame) << x;
-    }
-    for (int y = 0; y < Shown.height(); ++y) {
-      ASSERT_EQ(Shown.pixel(i, y) | 0xFF000000u, frame) << i << "," << y;
-      ASSERT_EQ(Shown.pixel(Shown.width() - 1 - i, y) | 0xFF000000u, frame) << y;
-    }
+    for (int x = 0; x < Shown.width(); ++x) ASSERT_EQ(Shown.pixel(x, i) | 0xFF000000u, frame) << x << "," << i;
+    for (int y = 0; y < Shown.height(); ++y) ASSERT_EQ(Shown.pixel(i, y) | 0xFF000000u, frame) << i << "," << y;
   }
+  for (int i = 0; i < bottomBand; ++i)
+    for (int x = 0; x < Shown.width(); ++x) ASSERT_EQ(Shown.pixel(x, Shown.height() - 1 - i) | 0xFF000000u, frame) << x;
+  for (int i = 0; i < rightBand; ++i)
+    for (int y = 0; y < Shown.height(); ++y) ASSERT_EQ(Shown.pixel(Shown.width() - 1 - i, y) | 0xFF000000u, frame) << y;
   EXPECT_EQ(Shown.size(), QSize(OnDevice(Size.width()), OnDevice(Size.height())));
   EXPECT_NE(Shown.pixel(band, band) | 0xFF000000u, frame);
 }

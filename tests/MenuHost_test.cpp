@@ -214,18 +214,21 @@ class MenuHostTest : public ::testing::Test {
   TOwned<TMenuForm> form_;
 };
 
-TEST_F(MenuHostTest, OwnerDrawnItemsGetExactlyTheirMeasuredSize) {
+// A drop-down's items are their measured height and the widest measured width
+// with the room for a check mark (a bar's items keep their measured size: see
+// DrawMenuBarMeasuresAndPaintsTheBarAtOnce).
+TEST_F(MenuHostTest, OwnerDrawnItemsGetTheirMeasuredSizeAndDropDownItemsTheRoomForACheckMark) {
   Form().Sizes = {{"Open1", {150, 30}}, {"Print1", {120, 25}}, {"N1", {10, 5}},
                   {"Reopen1", {90, 22}}, {"Exit1", {100, 20}}};
   QMenu* file = OpenFromBar("File1");
   for (const auto& [name, size] : Form().Sizes) {
     const QRect place = file->actionGeometry(Form().Action(name.c_str()));
     EXPECT_EQ(place.height(), size.height()) << name;
-    EXPECT_EQ(place.width(), 150) << name;  // a menu's items share the widest width
+    EXPECT_EQ(place.width(), 150 + kCheckMarkRoom) << name;  // a menu's items share the widest width
   }
   // No column for the shortcut texts: the menu is its items and its frame.
   const int frame = file->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, file);
-  EXPECT_EQ(file->width(), 150 + 2 * frame);
+  EXPECT_EQ(file->width(), 150 + kCheckMarkRoom + 2 * frame);
 }
 
 TEST_F(MenuHostTest, ThePixelsOfAnOwnerDrawnItemComeFromOnDrawItem) {
@@ -485,6 +488,137 @@ TEST_F(MenuHostTest, ItemsThatComeAndGoShowAtOnce) {
   EXPECT_EQ(Form().Menus().SubMenuOf(reopen), nullptr);
 }
 
+// A "recent files" list filled as its menu opens: the parent's OnClick frees
+// the subitems and adds new ones, one with the shortcut that was pressed.
+TEST_F(MenuHostTest, AShortcutFindsItsItemAgainAfterAParentRefillsItsSubmenu) {
+  TMenuForm& form = Form();
+  TMenuItem* file = form.Item("File1");
+  form.Item("Open1")->SetShortCut(scCtrl | '1');
+  file->SetOnClick(TNotifyEvent(nullptr, [&form, file](TObject*) {
+    form.Events.push_back("refill");
+    while (file->Count() > 0) file->Items(0)->Free();
+    auto* recent = new TMenuItem(&form);
+    recent->SetCaption("Recent");
+    recent->SetShortCut(scCtrl | '1');
+    recent->SetOnClick(TNotifyEvent(nullptr, [&form](TObject*) { form.Events.push_back("click Recent"); }, "Recent"));
+    file->Add(recent);
+  }, "Refill"));
+  QTest::keyClick(form.Widget(), Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(form.Events, (std::vector<std::string>{"refill", "click Recent"}));
+}
+
+// Handlers that let go of the form's menu while the host is opening, filling
+// or measuring it: the menu goes from the window, and nothing else happens.
+TEST_F(MenuHostTest, AHandlerMayLetGoOfTheMenuWhileItOpens) {
+  struct TCase {
+    const char* Name;
+    bool FreeMenu;        // else the form's menu is set to none
+    bool WhileMeasuring;  // Open1's OnMeasureItem, else File1's OnClick
+  };
+  const TCase cases[] = {
+      {"OnClick sets the menu to none", false, false},
+      {"OnClick frees the menu", true, false},
+      {"OnMeasureItem sets the menu to none", false, true},
+      {"OnMeasureItem frees the menu", true, true},
+  };
+  for (const TCase& c : cases) {
+    SetUp();
+    TMenuForm& form = Form();
+    // Opened before, the menu is measured by the host as it opens again.
+    OpenFromBar("File1");
+    CloseMenus();
+    auto* menu = As<TMainMenu>(form.FindComponent("MainMenu1"));
+    const auto letGo = [&form, menu, c] {
+      if (form.Menu() != menu) return;
+      if (c.FreeMenu) menu->Free();
+      else form.SetMenu(nullptr);
+    };
+    if (c.WhileMeasuring)
+      form.Item("Open1")->SetOnMeasureItem(
+          TMenuMeasureItemEvent(nullptr, [letGo](TObject*, TCanvas*, int&, int&) { letGo(); }, "LetGo"));
+    else
+      form.Item("File1")->SetOnClick(TNotifyEvent(nullptr, [letGo](TObject*) { letGo(); }, "LetGo"));
+    QTest::keyClick(form.Widget(), Qt::Key_F, Qt::AltModifier);
+    QTest::qWait(0);
+    EXPECT_EQ(form.Menu(), nullptr) << c.Name;
+    EXPECT_EQ(form.Bar(), nullptr) << c.Name;
+    EXPECT_EQ(c.FreeMenu, form.FindComponent("MainMenu1") == nullptr) << c.Name;
+    CloseMenus();
+  }
+}
+
+// A submenu that is not showing while its items go keeps nothing of them: when
+// Qt lays it out again (after a change of font, or for accessibility) no freed
+// item is measured, and no menu is found by the freed item's address.
+TEST_F(MenuHostTest, AHiddenSubmenuKeepsNothingOfItemsThatGo) {
+  TMenuForm& form = Form();
+  OpenFromBar("File1");
+  QMenu* reopen = form.SubMenu("Reopen1");
+  reopen->popup(QPoint(100, 100));
+  ASSERT_TRUE(QTest::qWaitFor([reopen] { return reopen->isVisible(); }));
+  CloseMenus();
+
+  form.Item("File21")->SetOnMeasureItem(TMenuMeasureItemEvent(
+      nullptr, [&form](TObject*, TCanvas*, int&, int&) { form.Measured.push_back("File21"); }, "Count"));
+  form.Item("File21")->Free();
+  form.Measured.clear();
+  QEvent fontChange(QEvent::FontChange);
+  QApplication::sendEvent(reopen, &fontChange);
+  (void)reopen->sizeHint();
+  EXPECT_TRUE(form.Measured.empty()) << "a freed item was measured";
+
+  // An item freed by a handler loses its menu at once: a new item made in its
+  // place by the same handler must not find the old one.
+  TMenuItem* file = form.Item("File1");
+  bool forgotten = false;
+  file->SetOnClick(TNotifyEvent(nullptr, [&form, &forgotten](TObject*) {
+    const TMenuItem* old = form.Item("Reopen1");
+    if (!old) return;
+    delete old;
+    forgotten = form.Menus().SubMenuOf(old) == nullptr;
+  }, "Free"));
+  OpenFromBar("File1");
+  EXPECT_TRUE(forgotten);
+}
+
+// Handlers that Qt raises while it lays out or paints a menu may add items to
+// it: the menu shows them once Qt is done.
+TEST_F(MenuHostTest, AHandlerRaisedByQtsLayoutOrPaintMayAddItems) {
+  struct TCase {
+    const char* Name;
+    bool WhilePainting;  // Open1's OnDrawItem, else its OnMeasureItem
+  };
+  for (const TCase& c : {TCase{"measuring", false}, TCase{"painting", true}}) {
+    SetUp();
+    TMenuForm& form = Form();
+    TMenuItem* file = form.Item("File1");
+    bool added = false;
+    const auto addItems = [&form, file, &added] {
+      if (added) return;
+      added = true;
+      for (const char* caption : {"One", "Two", "Three"}) {
+        auto* item = new TMenuItem(&form);
+        item->SetCaption(caption);
+        file->Add(item);
+      }
+      form.Item("Exit1")->Free();
+    };
+    if (c.WhilePainting)
+      form.Item("Open1")->SetOnDrawItem(
+          TMenuDrawItemEvent(nullptr, [addItems](TObject*, TCanvas*, TRect, bool) { addItems(); }, "Add"));
+    else
+      form.Item("Open1")->SetOnMeasureItem(
+          TMenuMeasureItemEvent(nullptr, [addItems](TObject*, TCanvas*, int&, int&) { addItems(); }, "Add"));
+    QMenu* menu = OpenFromBar("File1");
+    ASSERT_TRUE(QTest::qWaitFor([&added] { return added; })) << c.Name;
+    QTest::qWait(0);
+    menu->repaint();
+    EXPECT_EQ(menu->actions().size(), file->Count()) << c.Name;
+    EXPECT_EQ(menu->actions().constLast()->text().remove('&'), "Three") << c.Name;
+    CloseMenus();
+  }
+}
+
 // The submenu arrow as it looks pointing right ('#' is drawn), its left column
 // 9 pixels before the item's right edge, its middle row the item's middle.
 constexpr std::array<const char*, 7> kArrowPicture{"#...", "##..", "###.", "####", "###.", "##..", "#..."};
@@ -563,7 +697,7 @@ TEST_F(MenuHostTest, AnOwnerDrawnMenuHasAOnePixelFrameOutsideItsItems) {
   };
   QMenu* file = OpenFromBar("File1");
   expectFramed(file);
-  EXPECT_EQ(file->actionGeometry(Form().Action("Open1")).size(), QSize(150, 30));
+  EXPECT_EQ(file->actionGeometry(Form().Action("Open1")).size(), QSize(150 + kCheckMarkRoom, 30));
   CloseMenus();
   Form().PopupAt(Point(10, 10));
   expectFramed(Form().Menus().PopupMenuWidget());
@@ -619,6 +753,56 @@ TEST(MenuItemBitmapsTest, RecentSizesKeepTheirBitmapsAndFewAreKept) {
   EXPECT_EQ(sized(40, 20), item);
   EXPECT_EQ(sized(80, 20), separator) << "the size used longest ago gives way";
   EXPECT_EQ(sized(40, 33), twoLines);
+}
+
+// An item larger than any screen, rendered into a picture eight times as dense,
+// is painted within bounded memory and still shows where the picture reaches.
+TEST(MenuItemPictureTest, AnItemLargerThanAnyScreenIsPaintedWithinBoundedMemory) {
+  constexpr double kRatio = 8;
+  constexpr int kSide = 6000;
+  QImage picture(QSize(64, 64), QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(kRatio);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  TMenuItemBitmaps bitmaps;
+  TCanvas* painted = nullptr;
+  PaintMenuItemPicture(bitmaps, QRect(0, 0, kSide, kSide), QFont(), {}, painter, [&](TCanvas& canvas, const TRect& rect) {
+    canvas.Brush()->SetColor(clRed);
+    canvas.FillRect(rect);
+    painted = &canvas;
+  });
+  painter.end();
+  ASSERT_NE(painted, nullptr);
+  const QImage& device = painted->DevicePicture();
+  EXPECT_LE(static_cast<double>(device.width()) * device.height(), 64.0 * 1024 * 1024);
+  EXPECT_GT(device.devicePixelRatio(), 1) << "the item is still painted for a ratio above 1";
+  EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(picture.pixel(63, 63), qRgb(255, 0, 0));
+}
+
+// Qt may stretch an item far wider than any screen (to a menu made wide by
+// another item): it is painted up to the largest item from its leading edge.
+TEST(MenuItemPictureTest, AStretchedItemIsPaintedFromItsLeadingEdge) {
+  constexpr int kStretched = 1'800'000;
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    QImage picture(QSize(50, 20), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QRect place(rightToLeft ? 50 - kStretched : 0, 0, kStretched, 20);
+    TMenuItemBitmaps bitmaps;
+    int paintedWidth = 0;
+    PaintMenuItemPicture(bitmaps, place, QFont(), {.RightToLeft = rightToLeft}, painter,
+                         [&](TCanvas& canvas, const TRect& rect) {
+                           canvas.Brush()->SetColor(clRed);
+                           canvas.FillRect(rect);
+                           paintedWidth = rect.Right - rect.Left;
+                         });
+    painter.end();
+    EXPECT_GT(paintedWidth, 0);
+    EXPECT_LE(paintedWidth, 4096);
+    EXPECT_EQ(picture.pixel(rightToLeft ? 49 : 0, 10), qRgb(255, 0, 0));
+  }
 }
 
 TEST_F(MenuHostTest, TwoWindowsShowOneMenuAndBothFollowIt) {

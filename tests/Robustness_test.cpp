@@ -10,8 +10,10 @@
 
 #include "component/KelvMenu3.h"
 #include "fuzz/FormTextCheck.h"
+#include "fuzz/MenuHostCheck.h"
 #include "fuzz/PaintCheck.h"
 #include "fuzz/StrToIntCheck.h"
+#include "fuzz/StyleMenusCheck.h"
 
 namespace {
 
@@ -30,7 +32,8 @@ std::vector<fs::path> FuzzInputs(const std::string& Target) {
 }
 
 TEST(FuzzInputs, EveryTargetHasSeeds) {
-  for (const char* target : {"form_reader", "strtointdef", "menu_paint"}) EXPECT_FALSE(FuzzInputs(target).empty()) << target;
+  for (const char* target : {"form_reader", "strtointdef", "menu_paint", "style_menus", "menu_host"})
+    EXPECT_FALSE(FuzzInputs(target).empty()) << target;
 }
 
 TEST(FuzzInputs, FormReaderLoadsOrNamesTheLine) {
@@ -56,6 +59,16 @@ TEST(FuzzInputs, StrToIntDefAgreesWithThePlainConversion) {
 TEST(FuzzInputs, MenuItemMeasuresAndPaints) {
   for (const fs::path& input : FuzzInputs("menu_paint"))
     EXPECT_EQ(fuzzcheck::CheckMeasureAndPaint(fuzzcheck::ReadFileText(input)), "") << input;
+}
+
+TEST(FuzzInputs, StyledMenusMeasureAndPaint) {
+  for (const fs::path& input : FuzzInputs("style_menus"))
+    EXPECT_EQ(fuzzcheck::CheckStyledMenus(fuzzcheck::ReadFileText(input)), "") << input;
+}
+
+TEST(FuzzInputs, MenuHostSurvivesItsHandlers) {
+  for (const fs::path& input : FuzzInputs("menu_host"))
+    EXPECT_EQ(fuzzcheck::CheckMenuHost(fuzzcheck::ReadFileText(input)), "") << input;
 }
 
 // ---------------------------------------------------------------------------

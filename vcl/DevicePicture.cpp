@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "vcl/GraphicsErrors.h"
 #include "vcl/SysUtils.h"
 
 namespace {

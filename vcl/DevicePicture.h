@@ -20,7 +20,7 @@
 #include <functional>
 #include <vector>
 
-#include "vcl/Graphics.h"
+#include "vcl/Geometry.h"
 #include "vcl/Raster.h"
 
 class QPainter;

@@ -1,6 +1,7 @@
 #pragma once
-// Colours, rectangles, fonts, pens and brushes, bitmaps and the canvas that
-// paints on them with the platform's exact pixel rules, and text drawing.
+// Fonts, pens and brushes, bitmaps and the canvas that paints on them with the
+// platform's exact pixel rules, and text drawing; with the colours, rectangles
+// and errors they use (vcl/Colors.h, vcl/Geometry.h, vcl/GraphicsErrors.h).
 //
 // Shapes, fills and copies go through this library's own rasteriser, which
 // clips every operation to the bitmap and does work only for the pixels it can
@@ -10,7 +11,6 @@
 #include <QFont>
 #include <QImage>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -21,6 +21,9 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/Colors.h"
+#include "vcl/Geometry.h"
+#include "vcl/GraphicsErrors.h"
 
 class QPainter;
 class TCanvas;
@@ -31,99 +34,7 @@ enum class CopyMode;
 }
 
 // ---------------------------------------------------------------------------
-// Errors of the graphics unit.
-
-// Raised for picture data that cannot be read.
-class EInvalidGraphic : public Exception { using Exception::Exception; };
-// Raised for an operation a graphic cannot do (a scan line outside the bitmap, a bitmap too large to create).
-class EInvalidGraphicOperation : public Exception { using Exception::Exception; };
-
-// ---------------------------------------------------------------------------
-// Colours.
-//
-// A TColor is an RGB value 0x00BBGGRR (red in the lowest byte) or a system
-// colour, 0xFF000000 plus the system colour index, which ColorToRGB turns into
-// RGB only when pixels are computed. clNone and clDefault are markers that
-// ColorToRGB passes through unchanged.
-
-using TColor = int32_t;
-
-constexpr TColor RGB(int R, int G, int B) {
-  return static_cast<TColor>((R & 0xFF) | ((G & 0xFF) << 8) | ((B & 0xFF) << 16));
-}
-constexpr TColor SystemColor(int Index) { return static_cast<TColor>(0xFF000000u | static_cast<uint32_t>(Index)); }
-
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clMaroon = 0x000080;
-inline constexpr TColor clGreen = 0x008000;
-inline constexpr TColor clOlive = 0x008080;
-inline constexpr TColor clNavy = 0x800000;
-inline constexpr TColor clPurple = 0x800080;
-inline constexpr TColor clTeal = 0x808000;
-inline constexpr TColor clGray = 0x808080;
-inline constexpr TColor clSilver = 0xC0C0C0;
-inline constexpr TColor clRed = 0x0000FF;
-inline constexpr TColor clLime = 0x00FF00;
-inline constexpr TColor clYellow = 0x00FFFF;
-inline constexpr TColor clBlue = 0xFF0000;
-inline constexpr TColor clFuchsia = 0xFF00FF;
-inline constexpr TColor clAqua = 0xFFFF00;
-inline constexpr TColor clWhite = 0xFFFFFF;
-
-inline constexpr TColor clScrollBar = SystemColor(0);
-inline constexpr TColor clBackground = SystemColor(1);
-inline constexpr TColor clActiveCaption = SystemColor(2);
-inline constexpr TColor clInactiveCaption = SystemColor(3);
-inline constexpr TColor clMenu = SystemColor(4);
-inline constexpr TColor clWindow = SystemColor(5);
-inline constexpr TColor clWindowFrame = SystemColor(6);
-inline constexpr TColor clMenuText = SystemColor(7);
-inline constexpr TColor clWindowText = SystemColor(8);
-inline constexpr TColor clCaptionText = SystemColor(9);
-inline constexpr TColor clActiveBorder = SystemColor(10);
-inline constexpr TColor clInactiveBorder = SystemColor(11);
-inline constexpr TColor clAppWorkSpace = SystemColor(12);
-inline constexpr TColor clHighlight = SystemColor(13);
-inline constexpr TColor clHighlightText = SystemColor(14);
-inline constexpr TColor clBtnFace = SystemColor(15);
-inline constexpr TColor clBtnShadow = SystemColor(16);
-inline constexpr TColor clGrayText = SystemColor(17);
-inline constexpr TColor clBtnText = SystemColor(18);
-inline constexpr TColor clInactiveCaptionText = SystemColor(19);
-inline constexpr TColor clBtnHighlight = SystemColor(20);
-inline constexpr TColor cl3DDkShadow = SystemColor(21);
-inline constexpr TColor cl3DLight = SystemColor(22);
-inline constexpr TColor clInfoText = SystemColor(23);
-inline constexpr TColor clInfoBk = SystemColor(24);
-inline constexpr TColor clHotLight = SystemColor(26);
-inline constexpr TColor clGradientActiveCaption = SystemColor(27);
-inline constexpr TColor clGradientInactiveCaption = SystemColor(28);
-inline constexpr TColor clMenuHighlight = SystemColor(29);
-inline constexpr TColor clMenuBar = SystemColor(30);
-
-inline constexpr TColor clNone = 0x1FFFFFFF;
-inline constexpr TColor clDefault = 0x20000000;
-
-// What Pixels reads outside the bitmap.
-inline constexpr TColor CLR_INVALID = -1;
-
-// RGB values of the system colours, by system colour index.
-inline constexpr int kSystemColorCount = 31;
-using TSystemColorTable = std::array<TColor, kSystemColorCount>;
-
-// The classic desktop colours, used when no GUI application is running.
-const TSystemColorTable& ClassicSystemColors();
-// Pins the system colours to Table, for pictures that must not depend on the
-// desktop (tests). std::nullopt returns to the running application's palette.
-void SetSystemColors(std::optional<TSystemColorTable> Table);
-
-// A system colour as RGB (from the pinned table, else the running GUI
-// application's palette, else the classic table); any other value unchanged.
-TColor ColorToRGB(TColor Color);
-
-// The colour names a form description uses ("clBtnFace"), both ways.
-std::optional<std::string> ColorToIdent(TColor Color);
-std::optional<TColor> IdentToColor(std::string_view Ident);  // case-insensitive
+// Pictures in file data.
 
 // From now on, pictures decoded from file data (bitmaps and image lists read
 // from a description) may take at most Bytes of memory, all of them together;
@@ -133,45 +44,6 @@ void LimitDecodedPictures(std::optional<int64_t> Bytes);
 // The picture in PNG or BMP file data of the given format, within that limit;
 // a null image when the data holds no such picture.
 QImage DecodePicture(const std::vector<uint8_t>& Data, const char* Format);
-
-// ---------------------------------------------------------------------------
-// Points, sizes and rectangles.
-
-struct TPoint {
-  int X = 0;
-  int Y = 0;
-  friend bool operator==(const TPoint&, const TPoint&) = default;
-};
-
-struct TSize {
-  int cx = 0;
-  int cy = 0;
-  friend bool operator==(const TSize&, const TSize&) = default;
-};
-
-struct TRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-
-  // Computed wide: the difference of two 32-bit edges may not fit 32 bits.
-  int64_t Width() const { return int64_t{Right} - Left; }
-  int64_t Height() const { return int64_t{Bottom} - Top; }
-  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  TPoint TopLeft() const { return {Left, Top}; }
-  TPoint BottomRight() const { return {Right, Bottom}; }
-  friend bool operator==(const TRect&, const TRect&) = default;
-};
-
-constexpr TPoint Point(int X, int Y) { return {X, Y}; }
-constexpr TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
-// The rectangle with that top-left corner and size. Right and Bottom wrap
-// around as 32-bit sums do on the platform; they never overflow.
-constexpr TRect Bounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  return {ALeft, ATop, static_cast<int>(static_cast<uint32_t>(ALeft) + static_cast<uint32_t>(AWidth)),
-          static_cast<int>(static_cast<uint32_t>(ATop) + static_cast<uint32_t>(AHeight))};
-}
 
 // ---------------------------------------------------------------------------
 // Fonts.
@@ -238,7 +110,7 @@ inline constexpr int kScreenPixelsPerInch = 96;
 inline constexpr int kPointsPerInch = 72;
 
 // A font as Qt draws it, with its metrics; fonts that look alike share one.
-// Defined with the text drawing code.
+// Defined in vcl/GraphicsPrivate.h, for the files of this unit.
 struct TTextFont;
 
 // A face of fixed sizes (fonts-wine's MS Sans Serif) stands in for a font of
@@ -573,6 +445,11 @@ class TCanvas : public TPersistent {
   friend class TBitmap;
   friend int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format);
   explicit TCanvas(TBitmap& Bitmap);
+
+  // The bitmap hands out row Row for writing.
+  void RowHandedOut(int Row);
+  // Every pixel of the bitmap may have changed.
+  void PixelsReplaced();
 
   // The pixels the canvas paints on, in a format it paints directly (32-bit or 24-bit).
   QImage& Surface();

@@ -4,12 +4,11 @@
 // the flat one-pixel frame round a drop-down or popup menu.
 
 #include "vcl/Graphics.h"
+#include "vcl/Menus.h"
 
 class QPainter;
 class QRect;
 
-// The room at an item's trailing edge that measuring adds for the submenu arrow.
-inline constexpr int kSubmenuArrowRoom = 13;
 // A drop-down or popup menu's frame, outside its items.
 inline constexpr int kMenuFrameWidth = 1;
 inline constexpr TColor kMenuFrameColor = clBtnShadow;

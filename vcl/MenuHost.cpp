@@ -78,10 +78,12 @@ class TOwnerDrawFlag {
 // The QMenu that shows the subitems of one item.
 class TMenuPopup : public qtcompat::TTaggingMenuWidget<QMenu>, public TOwnerDrawFlag {
  public:
-  TMenuPopup(TMenuItem& Item, QWidget* Parent) : TTaggingMenuWidget(Parent), item_(Item) {
+  TMenuPopup(TMenuItem& Item, QWidget* Parent) : TTaggingMenuWidget(Parent), item_(&Item) {
     setSeparatorsCollapsible(false);
   }
-  TMenuItem& Item() const { return item_; }
+  // nullptr once the item left the menu.
+  TMenuItem* Item() const { return item_; }
+  void Detach() { item_ = nullptr; }
 
   // Qt keeps the items' sizes until an action changes: they are asked for again at the next layout.
   void Remeasure() {
@@ -95,7 +97,7 @@ class TMenuPopup : public qtcompat::TTaggingMenuWidget<QMenu>, public TOwnerDraw
   }
 
  private:
-  TMenuItem& item_;
+  TMenuItem* item_;
 };
 
 class TMenuBarWidget : public qtcompat::TTaggingMenuWidget<QMenuBar>, public TOwnerDrawFlag {
@@ -125,6 +127,22 @@ bool IsOwnerDrawnPopup(const QWidget* widget) {
 bool IsOwnerDrawnBar(const QWidget* widget) {
   const auto* bar = dynamic_cast<const TMenuBarWidget*>(widget);
   return bar && bar->OwnerDrawn();
+}
+
+// ---------------------------------------------------------------------------
+// Handlers raised while Qt lays out or paints a menu
+
+// How many handlers Qt is running now from the middle of its work on a menu:
+// measuring, painting, or opening it. Qt walks the menu's actions meanwhile,
+// so the host takes none out until Qt is done.
+int handlers_inside_qt = 0;
+
+bool HandlerRunsInsideQt() { return handlers_inside_qt > 0; }
+
+void RunHandlerInsideQt(const std::function<void()>& Handler) {
+  ++handlers_inside_qt;
+  RunHandler(Handler);
+  --handlers_inside_qt;
 }
 
 // ---------------------------------------------------------------------------
@@ -163,8 +181,9 @@ class TOwnerDrawStyle : public TMenuProxyStyle {
   // Beside its items an owner-drawn menu shows the base style's menu background.
   std::optional<QColor> MenuColor() const override { return std::nullopt; }
   QColor MenuBarColor() const override { return ToQColor(clMenuBar); }
-  // The form's handlers report their errors to the application, as any handler Qt raises does.
-  void RunItemHandler(const std::function<void()>& Handler) const override { RunHandler(Handler); }
+  // The form's handlers report their errors to the application, as any handler Qt raises does;
+  // Qt is measuring or painting meanwhile, so what they change in the menu is shown once Qt is done.
+  void RunItemHandler(const std::function<void()>& Handler) const override { RunHandlerInsideQt(Handler); }
   void ReportFailure(const std::string& What) const override {
     qWarning("menu host: %s; the base style paints this menu", What.c_str());
   }
@@ -293,18 +312,6 @@ QIcon ItemIcon(const TMenuItem& Item) {
   return QIcon(QPixmap::fromImage(picture.Image()));
 }
 
-// Sets a flag for the length of a scope.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& Flag) : flag_(Flag) { flag_ = true; }
-  ~TFlagScope() { flag_ = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
-
 // Takes the actions out of a widget. They go later: one of them may be the
 // action whose trigger is running.
 void DiscardActions(QWidget& Widget) {
@@ -315,12 +322,41 @@ void DiscardActions(QWidget& Widget) {
   }
 }
 
-// Hides a widget that no longer shows a menu and deletes it later.
+// Makes a widget's actions forget their items, which may be on their way out.
+void DetachActions(const QWidget& Widget) {
+  for (QAction* action : Widget.actions())
+    if (auto* itemAction = dynamic_cast<TMenuItemAction*>(action)) itemAction->Detach();
+}
+
+void DiscardAndHide(QWidget& Widget) {
+  DiscardActions(Widget);
+  Widget.hide();
+  Widget.deleteLater();
+}
+
+// Hides a widget that no longer shows a menu and deletes it later. Inside
+// Qt's layout or paint its actions stay until Qt is done with them.
 void Retire(QWidget* Widget) {
   if (!Widget) return;
-  DiscardActions(*Widget);
-  Widget->hide();
-  Widget->deleteLater();
+  if (auto* popup = dynamic_cast<TMenuPopup*>(Widget)) popup->Detach();
+  DetachActions(*Widget);
+  if (!HandlerRunsInsideQt()) return DiscardAndHide(*Widget);
+  QMetaObject::invokeMethod(Widget, [Widget] { DiscardAndHide(*Widget); }, Qt::QueuedConnection);
+}
+
+// Every item of the tree below Root, and Root.
+std::unordered_set<const TMenuItem*> ItemsBelow(const TMenuItem& Root) {
+  std::unordered_set<const TMenuItem*> items{&Root};
+  std::vector<const TMenuItem*> pending{&Root};
+  while (!pending.empty()) {
+    const TMenuItem* parent = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < parent->Count(); ++i) {
+      items.insert(parent->Items(i));
+      pending.push_back(parent->Items(i));
+    }
+  }
+  return items;
 }
 
 // The first item with that shortcut, parents before their subitems.
@@ -341,15 +377,11 @@ void CollectShortCuts(const TMenuItem& Parent, std::set<TShortCut>& Keys) {
   }
 }
 
-// Clicks the parents of the item with that shortcut from the top, then the
-// item, stopping at a disabled one. False when the menu has no such item.
-bool ClickShortCut(const TMenu& Menu, TShortCut Key) {
-  TMenuItem* item = FindShortCut(*Menu.Items(), Key);
-  if (!item) return false;
-  std::vector<TMenuItem*> chain;
-  for (TMenuItem* i = item; i && i != Menu.Items(); i = i->Parent()) chain.push_back(i);
-  for (auto it = chain.rbegin(); it != chain.rend() && (*it)->Enabled(); ++it) RunHandler([&] { (*it)->Click(); });
-  return true;
+// The subitem of Parent on the way down to Item, which lies below it.
+TMenuItem* ChildTowards(const TMenuItem& Parent, TMenuItem& Item) {
+  TMenuItem* child = &Item;
+  while (child->Parent() != &Parent) child = child->Parent();
+  return child;
 }
 
 }  // namespace
@@ -371,16 +403,27 @@ class TMenuHost {
   // The QMenu of the menu's top-level items.
   TMenuPopup& RootPopup() { return PopupFor(*menu_.Items()); }
   TMenuPopup* ExistingPopup(const TMenuItem* Item) const;
+  // Clicks the parents of the first item with that shortcut from the top, then
+  // the item, stopping at a disabled one. False when the menu has no such item.
+  bool ClickShortCut(TShortCut Key);
 
  private:
+  class TBuildingScope;
+  class TUndisturbed;
+  // Cleared when the host is destroyed, which a handler may do.
+  QPointer<QObject> LifeGuard() const { return anchor_.get(); }
   void MenuChanged(TMenuItem* Source, bool Rebuild);
+  void ForgetGoneItems();
+  void DeferChange();
+  void RefreshAfterHandlers();
+  void RefreshBar();
   void ItemsChanged(TMenuItem* Parent);
   void ShowChangedItem(TMenuItem& Item);
   void BuildBar();
   void Open(TMenuPopup& Popup);
   void Fill(TMenuPopup& Popup);
   void AfterBuilding();
-  static bool ShowsItemsOf(const TMenuPopup& Popup, const TMenuItem& Parent, bool OwnerDrawn);
+  static bool ShowsItemsOf(const QWidget& Widget, const TMenuItem& Parent, bool OwnerDrawn);
   void ShowItemsAgain(TMenuPopup& Popup, bool OwnerDrawn);
   static bool AnySizeChanged(const TMenuPopup& Popup);
   void AddActions(TMenuPopup& Popup, bool OwnerDrawn);
@@ -399,6 +442,39 @@ class TMenuHost {
   std::unordered_map<const TMenuItem*, QPointer<TMenuPopup>> popups_;
   bool building_ = false;
   bool changed_while_building_ = false;
+  bool refresh_queued_ = false;
+  unsigned changes_heard_ = 0;
+};
+
+// Whether the host still lives and heard of no change since it was made. Qt may
+// run handlers in the middle of the host's work on its widgets (measuring an
+// item whose action changed); a loop over items stops when one of them changed
+// the menu, and the change is shown once Qt is done.
+class TMenuHost::TUndisturbed {
+ public:
+  explicit TUndisturbed(const TMenuHost& Host) : host_(Host), alive_(Host.LifeGuard()), mark_(Host.changes_heard_) {}
+  explicit operator bool() const { return alive_ && host_.changes_heard_ == mark_; }
+
+ private:
+  const TMenuHost& host_;
+  QPointer<QObject> alive_;
+  unsigned mark_;
+};
+
+// Marks the host as building for the length of a scope. A handler run meanwhile
+// may destroy the host: then the flag is left alone.
+class TMenuHost::TBuildingScope {
+ public:
+  explicit TBuildingScope(TMenuHost& Host) : host_(Host), alive_(Host.LifeGuard()) { host_.building_ = true; }
+  ~TBuildingScope() {
+    if (alive_) host_.building_ = false;
+  }
+  TBuildingScope(const TBuildingScope&) = delete;
+  TBuildingScope& operator=(const TBuildingScope&) = delete;
+
+ private:
+  TMenuHost& host_;
+  QPointer<QObject> alive_;
 };
 
 TMenuHost::TMenuHost(TMenu& Menu, QWidget* Window, std::function<void()> OnChanged)
@@ -422,85 +498,174 @@ TMenuPopup* TMenuHost::ExistingPopup(const TMenuItem* Item) const {
   return found == popups_.end() ? nullptr : found->second.data();
 }
 
+bool TMenuHost::ClickShortCut(TShortCut Key) {
+  if (!FindShortCut(*menu_.Items(), Key)) return false;
+  const QPointer<QObject> alive = LifeGuard();
+  // A parent's OnClick may refill what lies below it: the item is looked for
+  // again below each parent once its handler returns.
+  TMenuItem* parent = menu_.Items();
+  while (TMenuItem* target = FindShortCut(*parent, Key)) {
+    TMenuItem* step = ChildTowards(*parent, *target);
+    if (!step->Enabled()) break;
+    RunHandler([step] { step->Click(); });
+    if (!alive || step == target || !ItemsBelow(*menu_.Items()).count(step)) break;
+    parent = step;
+  }
+  return true;
+}
+
 void TMenuHost::MenuChanged(TMenuItem* Source, bool Rebuild) {
+  ++changes_heard_;
+  // An item that leaves may be freed next: nothing may point at it from now on.
+  if (Rebuild) ForgetGoneItems();
+  if (HandlerRunsInsideQt()) return DeferChange();
   if (building_) {
-    // A handler run while building (a parent's OnClick) may have changed the
-    // menu; the widget being built shows the change already.
+    // The host's own change while building (access keys): the widget being built shows it already.
     changed_while_building_ = true;
     return;
   }
+  const QPointer<QObject> alive = LifeGuard();
   if (Rebuild)
     ItemsChanged(Source ? Source : menu_.Items());
   else if (Source)
     ShowChangedItem(*Source);
   else if (bar_)
     bar_->update();
-  on_changed_();
+  if (alive) on_changed_();
+}
+
+// The menus of items that left go, and actions of items that left forget them.
+void TMenuHost::ForgetGoneItems() {
+  PruneDeadPopups();
+  const std::unordered_set<const TMenuItem*> live = ItemsBelow(*menu_.Items());
+  std::vector<QWidget*> widgets{bar_.data()};
+  for (auto& [item, popup] : popups_) widgets.push_back(popup);
+  for (QWidget* widget : widgets)
+    if (widget)
+      for (QAction* action : widget->actions())
+        if (auto* itemAction = dynamic_cast<TMenuItemAction*>(action); itemAction && !live.count(itemAction->Item()))
+          itemAction->Detach();
+}
+
+// A change made by a handler that Qt runs from the middle of its work on a
+// menu is shown once Qt is back in its event loop.
+void TMenuHost::DeferChange() {
+  changed_while_building_ = true;
+  if (refresh_queued_) return;
+  refresh_queued_ = true;
+  QMetaObject::invokeMethod(anchor_.get(), [this] { RefreshAfterHandlers(); }, Qt::QueuedConnection);
+}
+
+// The bar and the open menus brought up to date after changes that were deferred.
+void TMenuHost::RefreshAfterHandlers() {
+  refresh_queued_ = false;
+  const QPointer<QObject> alive = LifeGuard();
+  if (bar_) RefreshBar();
+  if (!alive) return;
+  std::vector<QPointer<TMenuPopup>> open;
+  for (auto& [item, popup] : popups_)
+    if (popup && popup->isVisible()) open.push_back(popup);
+  for (const QPointer<TMenuPopup>& popup : open)
+    if (alive && popup && popup->Item()) Fill(*popup);
+  if (alive) AfterBuilding();
+}
+
+// The bar keeps its actions (one of them may have its menu open) unless its items came or went.
+void TMenuHost::RefreshBar() {
+  const bool ownerDrawn = menu_.OwnerDraw();
+  if (!ShowsItemsOf(*bar_, *menu_.Items(), ownerDrawn)) return BuildBar();
+  const TUndisturbed undisturbed(*this);
+  for (QAction* action : bar_->actions()) {
+    if (!undisturbed) return;
+    auto& itemAction = static_cast<TMenuItemAction&>(*action);
+    ShowItem(itemAction, *itemAction.Item(), ownerDrawn);
+  }
 }
 
 // Parent's subitems came or went, or the whole menu must be built anew.
 void TMenuHost::ItemsChanged(TMenuItem* Parent) {
   const bool whole = Parent == menu_.Items();
+  const QPointer<QObject> alive = LifeGuard();
   if (bar_ && (whole || Parent->Parent() == menu_.Items())) BuildBar();
-  std::vector<TMenuPopup*> open;
+  if (!alive) return;
+  std::vector<QPointer<TMenuPopup>> open;
   for (auto& [item, popup] : popups_)
     if (popup && popup->isVisible() && (whole || item == Parent)) open.push_back(popup);
-  for (TMenuPopup* popup : open) Fill(*popup);
-  PruneDeadPopups();
+  // Filling measures items: a measuring handler may destroy the host or the menus.
+  for (const QPointer<TMenuPopup>& popup : open)
+    if (alive && popup && popup->Item()) Fill(*popup);
+  if (alive) PruneDeadPopups();
 }
 
 // An attribute of Item changed: the bar and an open submenu show it at once.
 void TMenuHost::ShowChangedItem(TMenuItem& Item) {
-  if (bar_ && Item.Parent() == menu_.Items()) BuildBar();
-  TMenuPopup* popup = ExistingPopup(Item.Parent());
-  if (popup && popup->isVisible()) Fill(*popup);
+  TMenuItem* parent = Item.Parent();
+  const QPointer<QObject> alive = LifeGuard();
+  if (bar_ && parent == menu_.Items()) BuildBar();
+  if (!alive) return;
+  TMenuPopup* popup = ExistingPopup(parent);
+  if (popup && popup->isVisible() && popup->Item()) Fill(*popup);
 }
 
 void TMenuHost::BuildBar() {
+  const QPointer<QObject> alive = LifeGuard();
   {
-    TFlagScope building(building_);
+    TBuildingScope building(*this);
     TMenuItem& root = *menu_.Items();
     if (root.IsAutoHotkeys()) ChooseAccessKeys(root);
+    // Qt lays a shown bar out at each action it gains or loses, and runs measuring handlers.
+    const TUndisturbed undisturbed(*this);
     DiscardActions(*bar_);
+    if (!undisturbed) return;
     bar_->SetOwnerDrawn(menu_.OwnerDraw());
     bar_->setLayoutDirection(Direction());
-    for (int i = 0; i < root.Count(); ++i) AddAction(*bar_, *root.Items(i), menu_.OwnerDraw());
+    for (int i = 0; undisturbed && i < root.Count(); ++i) AddAction(*bar_, *root.Items(i), menu_.OwnerDraw());
   }
-  AfterBuilding();
+  if (alive) AfterBuilding();
 }
 
 // A submenu opens: the platform clicks its parent item first, so that OnClick can fill it.
+// The handler may destroy the host, or free the item.
 void TMenuHost::Open(TMenuPopup& Popup) {
+  const QPointer<QObject> alive = LifeGuard();
   {
-    TFlagScope building(building_);
-    if (&Popup.Item() != menu_.Items()) RunHandler([&] { Popup.Item().Click(); });
+    TBuildingScope building(*this);
+    TMenuItem* item = Popup.Item();
+    if (item && item != menu_.Items()) RunHandlerInsideQt([item] { item->Click(); });
   }
+  if (!alive) return;
   AfterBuilding();
-  if (ExistingPopup(&Popup.Item()) == &Popup) Fill(Popup);
+  if (Popup.Item() && ExistingPopup(Popup.Item()) == &Popup) Fill(Popup);
 }
 
+// Popup's item must still be in the menu.
 void TMenuHost::Fill(TMenuPopup& Popup) {
+  const QPointer<QObject> alive = LifeGuard();
   {
-    TFlagScope building(building_);
-    TMenuItem& parent = Popup.Item();
+    TBuildingScope building(*this);
+    TMenuItem& parent = *Popup.Item();
     if (parent.IsAutoHotkeys()) ChooseAccessKeys(parent);
+    // A shown menu is laid out again as its direction changes, running measuring handlers.
+    const TUndisturbed undisturbed(*this);
     const bool ownerDrawn = menu_.OwnerDraw();
     Popup.SetOwnerDrawn(ownerDrawn);
     // Items, frame and the area beside the items cover an owner-drawn menu: Qt need not clear it first.
     Popup.setAttribute(Qt::WA_OpaquePaintEvent, ownerDrawn);
     Popup.setLayoutDirection(Direction());
+    if (!undisturbed) return;
     if (ShowsItemsOf(Popup, parent, ownerDrawn))
       ShowItemsAgain(Popup, ownerDrawn);
     else
       AddActions(Popup, ownerDrawn);
+    if (!alive) return;
     GroupRadioItems(Popup, ownerDrawn);
   }
   AfterBuilding();
 }
 
-// Popup's actions are those of Parent's subitems, one each, in order.
-bool TMenuHost::ShowsItemsOf(const TMenuPopup& Popup, const TMenuItem& Parent, bool OwnerDrawn) {
-  const QList<QAction*> actions = Popup.actions();
+// Widget's actions are those of Parent's subitems, one each, in order.
+bool TMenuHost::ShowsItemsOf(const QWidget& Widget, const TMenuItem& Parent, bool OwnerDrawn) {
+  const QList<QAction*> actions = Widget.actions();
   if (actions.size() != Parent.Count()) return false;
   for (int i = 0; i < Parent.Count(); ++i) {
     const auto* action = dynamic_cast<const TMenuItemAction*>(actions[i]);
@@ -512,9 +677,11 @@ bool TMenuHost::ShowsItemsOf(const TMenuPopup& Popup, const TMenuItem& Parent, b
 // The actions of a menu that opens again, brought up to date. Every owner-drawn
 // item is measured; Qt lays the menu out again when an action changed or a size did.
 void TMenuHost::ShowItemsAgain(TMenuPopup& Popup, bool OwnerDrawn) {
-  const std::vector<bool> shown = ShownItems(Popup.Item());
+  const std::vector<bool> shown = ShownItems(*Popup.Item());
   const QList<QAction*> actions = Popup.actions();
+  const TUndisturbed undisturbed(*this);
   for (qsizetype i = 0; i < actions.size(); ++i) {
+    if (!undisturbed) return;
     auto& action = static_cast<TMenuItemAction&>(*actions[i]);
     ShowItem(action, *action.Item(), OwnerDrawn);
     action.setVisible(shown[static_cast<size_t>(i)]);
@@ -523,22 +690,27 @@ void TMenuHost::ShowItemsAgain(TMenuPopup& Popup, bool OwnerDrawn) {
 }
 
 // Measures the shown items until one comes out otherwise than Qt laid it out
-// (an action that changed has Qt measure every item anyway).
+// (an action that changed has Qt measure every item anyway). A measuring
+// handler may take items away: their actions have forgotten them by then.
 bool TMenuHost::AnySizeChanged(const TMenuPopup& Popup) {
   for (QAction* action : Popup.actions()) {
     const auto& itemAction = static_cast<const TMenuItemAction&>(*action);
+    if (!itemAction.Item()) return true;
     if (itemAction.isVisible() &&
-        HostStyle()->ItemSize(*itemAction.Item(), Popup.font(), &Popup) != itemAction.MeasuredSize())
+        HostStyle()->ItemSize(*itemAction.Item(), Popup.font(), &Popup, false) != itemAction.MeasuredSize())
       return true;
   }
   return false;
 }
 
+// A shown menu is laid out again at each action it loses or gains.
 void TMenuHost::AddActions(TMenuPopup& Popup, bool OwnerDrawn) {
+  const TUndisturbed undisturbed(*this);
   DiscardActions(Popup);
-  TMenuItem& parent = Popup.Item();
+  if (!undisturbed) return;
+  TMenuItem& parent = *Popup.Item();
   const std::vector<bool> shown = ShownItems(parent);
-  for (int i = 0; i < parent.Count(); ++i)
+  for (int i = 0; undisturbed && i < parent.Count(); ++i)
     AddAction(Popup, *parent.Items(i), OwnerDrawn).setVisible(shown[static_cast<size_t>(i)]);
 }
 
@@ -552,7 +724,7 @@ void TMenuHost::GroupRadioItems(TMenuPopup& Popup, bool OwnerDrawn) {
   std::map<int, QActionGroup*> radioGroups;
   for (QAction* action : Popup.actions()) {
     TMenuItem* item = static_cast<TMenuItemAction*>(action)->Item();
-    if (!item->RadioItem()) continue;
+    if (!item || !item->RadioItem()) continue;
     QActionGroup*& group = radioGroups[item->GroupIndex()];
     if (!group) group = new QActionGroup(&Popup);
     group->addAction(action);
@@ -578,17 +750,25 @@ TMenuItemAction& TMenuHost::AddAction(QWidget& Target, TMenuItem& Item, bool Own
 }
 
 // Qt tells the menu of a change only when a value differs.
+// The item is read before the action changes: Qt lays out a shown menu at each
+// change of an action, and the measuring handlers it runs may free the item.
 void TMenuHost::ShowItem(TMenuItemAction& Action, TMenuItem& Item, bool OwnerDrawn) {
-  Action.setSeparator(Item.IsLine());
-  Action.setText(ActionText(Item, OwnerDrawn));
-  Action.setEnabled(Item.Enabled());
+  const bool separator = Item.IsLine();
+  const QString text = ActionText(Item, OwnerDrawn);
+  const bool enabled = Item.Enabled();
+  const bool checkable = Item.Checked() || Item.RadioItem();
+  const bool checked = Item.Checked();
+  const QIcon icon = OwnerDrawn ? QIcon() : ItemIcon(Item);
+  const QPointer<QMenu> submenu = Item.Count() > 0 ? &PopupFor(Item) : nullptr;
+  Action.setSeparator(separator);
+  Action.setText(text);
+  Action.setEnabled(enabled);
   if (!OwnerDrawn) {
-    Action.setCheckable(Item.Checked() || Item.RadioItem());
-    Action.setChecked(Item.Checked());
-    Action.setIcon(ItemIcon(Item));
+    Action.setCheckable(checkable);
+    Action.setChecked(checked);
+    Action.setIcon(icon);
   }
-  QMenu* submenu = Item.Count() > 0 ? &PopupFor(Item) : nullptr;
-  if (qtcompat::ActionMenu(Action) != submenu) Action.setMenu(submenu);
+  if (qtcompat::ActionMenu(Action) != submenu) Action.setMenu(submenu.data());
 }
 
 TMenuPopup& TMenuHost::PopupFor(TMenuItem& Item) {
@@ -602,20 +782,10 @@ TMenuPopup& TMenuHost::PopupFor(TMenuItem& Item) {
 
 // Drops the QMenus of items that are gone or have no subitems any more.
 void TMenuHost::PruneDeadPopups() {
-  std::unordered_set<const TMenuItem*> live{menu_.Items()};
-  std::vector<const TMenuItem*> pending{menu_.Items()};
-  while (!pending.empty()) {
-    const TMenuItem* parent = pending.back();
-    pending.pop_back();
-    for (int i = 0; i < parent->Count(); ++i) {
-      const TMenuItem* item = parent->Items(i);
-      if (item->Count() == 0) continue;
-      live.insert(item);
-      pending.push_back(item);
-    }
-  }
+  const std::unordered_set<const TMenuItem*> live = ItemsBelow(*menu_.Items());
   std::erase_if(popups_, [&](auto& entry) {
-    if (entry.second && live.count(entry.first)) return false;
+    if (entry.second && live.count(entry.first) && (entry.first == menu_.Items() || entry.first->Count() > 0))
+      return false;
     Retire(entry.second);
     return true;
   });
@@ -692,8 +862,8 @@ void TFormMenus::SyncShortCuts() {
 }
 
 void TFormMenus::DispatchShortCut(TShortCut Key) {
-  for (const TMenuHost* host : {popup_.get(), main_.get()})
-    if (host && ClickShortCut(host->Menu(), Key)) return;
+  for (TMenuHost* host : {popup_.get(), main_.get()})
+    if (host && host->ClickShortCut(Key)) return;
 }
 
 bool RedrawMenuBar(QWidget* Window) {

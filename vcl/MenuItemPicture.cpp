@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 #include "vcl/DevicePicture.h"
 #include "vcl/MenuDecorations.h"
@@ -35,6 +36,29 @@ double DeviceRatioOf(const QPainter& Painter) {
   const bool evenScale = toDevice.type() == QTransform::TxScale && toDevice.m11() == toDevice.m22();
   const double ratio = evenScale ? toDevice.m11() : Painter.device()->devicePixelRatioF();
   return std::clamp<double>(ratio, kMinDevicePixelRatio, kMaxDevicePixelRatio);
+}
+
+// Qt stretches a menu's items to the menu's width, which another item (a
+// section's title, say) may make far wider than any screen. An item is painted
+// at most as large as a menu shows one, from its leading edge; beyond, Qt's
+// own background shows.
+QRect WithinItemLimit(const QRect& Place, bool RightToLeft) {
+  QRect painted = Place;
+  painted.setSize(Place.size().boundedTo({kMaxItemExtent, kMaxItemExtent}));
+  if (RightToLeft) painted.moveRight(Place.right());
+  return painted;
+}
+
+// An item's device picture holds at most this many pixels. Only an item larger
+// than any screen reaches it, painted for a dense picture (a menu rendered
+// into an image, say); it is then painted for a lower ratio and enlarged.
+constexpr double kMaxDevicePictureArea = 64.0 * 1024 * 1024;
+
+// The ratio an item of that size is painted for on a device of Ratio.
+double BoundedRatio(double Ratio, const QSize& Size) {
+  const double area = static_cast<double>(Size.width()) * Size.height();
+  if (area * Ratio * Ratio <= kMaxDevicePictureArea) return Ratio;
+  return std::max(kMinDevicePixelRatio, std::sqrt(kMaxDevicePictureArea / area));
 }
 
 // Shows what Canvas painted for Place: its device picture starts on the
@@ -82,14 +106,15 @@ TBitmap& TMenuItemBitmaps::Sized(int Width, int Height) {
 
 void PaintMenuItemPicture(TMenuItemBitmaps& Bitmaps, const QRect& Place, const QFont& Font, const TMenuItemLook& Look,
                           QPainter& Painter, const std::function<void(TCanvas&, const TRect&)>& Draw) {
-  if (Place.isEmpty()) return;
-  const TRect itemRect = Rect(0, 0, Place.width(), Place.height());
-  TCanvas& canvas = *Bitmaps.Sized(Place.width(), Place.height()).Canvas();
-  canvas.SetDevicePixelRatio(DeviceRatioOf(Painter), {Place.left(), Place.top()});
+  const QRect shown = WithinItemLimit(Place, Look.RightToLeft);
+  if (shown.isEmpty()) return;
+  const TRect itemRect = Rect(0, 0, shown.width(), shown.height());
+  TCanvas& canvas = *Bitmaps.Sized(shown.width(), shown.height()).Canvas();
+  canvas.SetDevicePixelRatio(BoundedRatio(DeviceRatioOf(Painter), shown.size()), {shown.left(), shown.top()});
   PresetMenuItemCanvas(canvas, Font, Look.Selected);
   canvas.FillRect(itemRect);
   Draw(canvas, itemRect);
   // The arrow takes the colour the owner left in the canvas font: its caption's.
   if (Look.SubMenuArrow) DrawSubmenuArrow(canvas, itemRect, Look.RightToLeft);
-  ShowPicture(canvas, Place, Painter);
+  ShowPicture(canvas, shown, Painter);
 }

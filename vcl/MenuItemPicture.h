@@ -51,6 +51,7 @@ class TMenuItemBitmaps {
 
 // Paints the item in Place with Painter on one of Bitmaps: the canvas is preset and
 // filled with its brush, Draw paints the item on it (in the item's rectangle,
-// whose top-left corner is 0, 0), then the arrow goes on top.
+// whose top-left corner is 0, 0), then the arrow goes on top. An item larger
+// than a menu shows one is painted up to that size from its leading edge.
 void PaintMenuItemPicture(TMenuItemBitmaps& Bitmaps, const QRect& Place, const QFont& Font, const TMenuItemLook& Look,
                           QPainter& Painter, const std::function<void(TCanvas&, const TRect&)>& Draw);

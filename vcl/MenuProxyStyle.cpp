@@ -37,16 +37,17 @@ QSize TMenuProxyStyle::sizeFromContents(ContentsType Type, const QStyleOption* O
     std::optional<QSize> size;
     const bool answered = Contained([&] {
       const QFont font = ItemFont(*item, Widget, menuBarItem);
-      if (TMenuItem* behind = ItemBehind(*item, Widget, menuBarItem, font)) size = ItemSize(*behind, font, Widget);
+      if (TMenuItem* behind = ItemBehind(*item, Widget, menuBarItem, font)) size = ItemSize(*behind, font, Widget, menuBarItem);
     });
     if (answered && size) return *size;
   }
   return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
 }
 
-QSize TMenuProxyStyle::ItemSize(TMenuItem& Item, const QFont& Font, const QWidget* Widget) const {
+QSize TMenuProxyStyle::ItemSize(TMenuItem& Item, const QFont& Font, const QWidget* Widget, bool MenuBarItem) const {
   const QSize measured = MeasuredSize(Item, Font);
-  const int64_t width = int64_t{measured.width()} - ShortCutColumnWidth(Widget);
+  const int checkMarkRoom = MenuBarItem ? 0 : kCheckMarkRoom;
+  const int64_t width = int64_t{measured.width()} + checkMarkRoom - ShortCutColumnWidth(Widget);
   return LimitMenuItemSize({static_cast<int>(std::max<int64_t>(width, INT_MIN)), measured.height()}, Widget);
 }
 

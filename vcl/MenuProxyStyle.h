@@ -41,8 +41,9 @@ class TMenuProxyStyle : public QProxyStyle {
                      const QWidget* Widget) const override;
   int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override;
 
-  // The size Qt is given for Item in Font, shown by the menu or bar Widget.
-  QSize ItemSize(TMenuItem& Item, const QFont& Font, const QWidget* Widget) const;
+  // The size Qt is given for Item in Font, shown by the menu or bar Widget: its
+  // measured size, with the room for a check mark in a drop-down or popup menu.
+  QSize ItemSize(TMenuItem& Item, const QFont& Font, const QWidget* Widget, bool MenuBarItem) const;
 
  protected:
   // The item behind an item Qt asks about, set up to be measured or painted in

@@ -79,6 +79,18 @@ bool RightToLeftSupported();
 void SetRightToLeftSupported(bool Value);
 
 // ---------------------------------------------------------------------------
+// Owner-drawn items.
+
+// The room at an item's trailing edge that measuring adds for the submenu
+// arrow, which the window that shows the menu draws there.
+inline constexpr int kSubmenuArrowRoom = 13;
+
+// The room for a check mark by which the window widens every owner-drawn item
+// of a drop-down or popup menu beyond its measured width. Menu-bar items show
+// no check marks and keep their measured width.
+inline constexpr int kCheckMarkRoom = 13;
+
+// ---------------------------------------------------------------------------
 // Events.
 
 // Sender is the item; Width and Height come in as the platform's preset size and what the handler leaves is used.

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "vcl/Graphics.h"
+#include "vcl/Colors.h"
 #include "vcl/VectorPath.h"
 
 namespace raster {

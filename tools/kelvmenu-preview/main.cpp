@@ -235,7 +235,8 @@ void CheckPictureSize(int64_t Width, int64_t Height) {
 }
 
 // Side by side, items keep their measured widths and share the largest
-// height; in a column they keep their heights and share the largest width.
+// height; in a column they keep their heights and share the largest width,
+// which the window widens by the room for a check mark, as it shows a menu.
 std::vector<TPlacedItem> LayOut(const std::vector<TMenuItem*>& Items, const std::vector<TSize>& Sizes,
                                 bool SideBySide) {
   int64_t total = 0;
@@ -244,6 +245,7 @@ std::vector<TPlacedItem> LayOut(const std::vector<TMenuItem*>& Items, const std:
     total += Extent(SideBySide ? size.cx : size.cy);
     largest = std::max(largest, Extent(SideBySide ? size.cy : size.cx));
   }
+  if (!SideBySide) largest += kCheckMarkRoom;
   if (SideBySide)
     CheckPictureSize(total, largest);
   else

@@ -6,29 +6,31 @@
 
 namespace qtcompat {
 
-inline Qt::Key KeyAt(const QKeySequence& Sequence, int Index) {
 #if QT_VERSION_MAJOR >= 6
-  return Sequence[static_cast<uint>(Index)].key();
+using TKeyCode = QKeyCombination;
+
+constexpr TKeyCode KeyCodeOf(Qt::KeyboardModifiers Modifiers, Qt::Key Key) { return QKeyCombination(Modifiers, Key); }
+constexpr Qt::Key KeyOf(TKeyCode Code) { return Code.key(); }
+constexpr Qt::KeyboardModifiers ModifiersOf(TKeyCode Code) { return Code.keyboardModifiers(); }
 #else
-  return static_cast<Qt::Key>(Sequence[static_cast<uint>(Index)] & ~Qt::KeyboardModifierMask);
-#endif
+using TKeyCode = int;
+
+constexpr TKeyCode KeyCodeOf(Qt::KeyboardModifiers Modifiers, Qt::Key Key) { return static_cast<int>(Modifiers) | Key; }
+constexpr Qt::Key KeyOf(TKeyCode Code) { return static_cast<Qt::Key>(Code & ~Qt::KeyboardModifierMask); }
+constexpr Qt::KeyboardModifiers ModifiersOf(TKeyCode Code) {
+  return Qt::KeyboardModifiers(Code & Qt::KeyboardModifierMask);
 }
+#endif
+
+inline Qt::Key KeyAt(const QKeySequence& Sequence, int Index) { return KeyOf(Sequence[static_cast<uint>(Index)]); }
 
 inline Qt::KeyboardModifiers ModifiersAt(const QKeySequence& Sequence, int Index) {
-#if QT_VERSION_MAJOR >= 6
-  return Sequence[static_cast<uint>(Index)].keyboardModifiers();
-#else
-  return Qt::KeyboardModifiers(Sequence[static_cast<uint>(Index)] & Qt::KeyboardModifierMask);
-#endif
+  return ModifiersOf(Sequence[static_cast<uint>(Index)]);
 }
 
 // The sequence of the one key Key with Modifiers.
 inline QKeySequence KeySequenceOf(Qt::KeyboardModifiers Modifiers, Qt::Key Key) {
-#if QT_VERSION_MAJOR >= 6
-  return QKeySequence(QKeyCombination(Modifiers, Key));
-#else
-  return QKeySequence(static_cast<int>(Modifiers) | Key);
-#endif
+  return QKeySequence(KeyCodeOf(Modifiers, Key));
 }
 
 }  // namespace qtcompat

@@ -1,0 +1,342 @@
+// Text on a canvas: lines laid out as Qt shapes them, with access keys and in
+// either reading order, and drawn on the bitmap and its device picture.
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "vcl/DevicePicture.h"
+#include "vcl/Graphics.h"
+#include "vcl/GraphicsPrivate.h"
+#include "vcl/Raster.h"
+
+namespace {
+
+// What one line of text may cost: characters beyond this many (UTF-16 code
+// units) are neither measured nor drawn. No menu caption comes near it.
+constexpr qsizetype kMaxShownLineLength = 32768;
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "&&" shows one "&"; "&" before another character underlines it; a lone "&" at the end shows nothing.
+TShownLine WithAccessKeys(const QString& line) {
+  TShownLine shown;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    if (line.at(i) != u'&') {
+      shown.Text.append(line.at(i));
+      continue;
+    }
+    if (++i == line.size()) break;
+    if (line.at(i) != u'&') {
+      const bool pair = line.at(i).isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate();
+      QTextLayout::FormatRange underline;
+      underline.start = static_cast<int>(shown.Text.size());
+      underline.length = pair ? 2 : 1;
+      underline.format.setFontUnderline(true);
+      shown.Underlines.append(underline);
+      if (pair) shown.Text.append(line.at(i++));
+    }
+    shown.Text.append(line.at(i));
+  }
+  return shown;
+}
+
+// Lines end at a carriage return, a line feed, or the pair of them.
+QStringList SplitLines(const QString& text) {
+  QStringList lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i) != u'\r' && text.at(i) != u'\n') continue;
+    lines.append(text.mid(start, i - start));
+    if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+    start = i + 1;
+  }
+  lines.append(text.mid(start));
+  return lines;
+}
+
+// Where text is cut at End inside a character (a grapheme cluster) too long
+// to keep whole: between two code points, never inside a surrogate pair.
+qsizetype CutInsideCharacter(const QString& text, qsizetype end) {
+  return text.at(end).isLowSurrogate() && text.at(end - 1).isHighSurrogate() ? end - 1 : end;
+}
+
+// Qt keeps an advance in 26.6 fixed point, which wraps beyond about 33 million
+// pixels: a long line is measured in pieces that cannot reach that even in the
+// largest font, cut between characters as the reader sees them, and the sum
+// saturates. The character boundaries are walked once, forwards, so that the
+// cost grows with the line's length even when one character is longer than a
+// piece (a letter with thousands of accents); such a character is cut.
+int Advance(const QFontMetrics& metrics, const QString& text) {
+  constexpr qsizetype kPiece = 256;
+  if (text.size() <= kPiece) return metrics.horizontalAdvance(text);
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  qsizetype boundary = characters.toNextBoundary();
+  qsizetype fits = 0;  // the furthest boundary within a piece of start
+  int64_t width = 0;
+  for (qsizetype start = 0; start < text.size();) {
+    for (; boundary != -1 && boundary - start <= kPiece; boundary = characters.toNextBoundary()) fits = boundary;
+    const qsizetype end = fits > start ? fits : CutInsideCharacter(text, start + kPiece);
+    width += metrics.horizontalAdvance(text.mid(start, end - start));
+    start = end;
+  }
+  return static_cast<int>(std::min<int64_t>(width, std::numeric_limits<int>::max()));
+}
+
+// A line is shown (measured and drawn) up to its last whole character within
+// kMaxShownLineLength; a longer first character is cut between code points.
+QString ShownPart(const QString& text) {
+  if (text.size() <= kMaxShownLineLength) return text;
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  characters.setPosition(kMaxShownLineLength);
+  qsizetype end = characters.isAtBoundary() ? kMaxShownLineLength : characters.toPreviousBoundary();
+  if (end <= 0) end = CutInsideCharacter(text, kMaxShownLineLength);
+  return text.left(end);
+}
+
+}  // namespace
+
+TLaidOutLine MeasuredLine(const TTextFont& font, const QString& text, unsigned use) {
+  TLaidOutLine line;
+  line.Shown = (use & luAccessKeys) ? WithAccessKeys(text) : TShownLine{text, {}};
+  line.Shown.Text = ShownPart(line.Shown.Text);
+  line.Width = Advance(font.Metrics, line.Shown.Text);
+  return line;
+}
+
+namespace {
+
+// The access-key underlines of a laid-out line where Qt draws them: from the
+// key's left edge to its right edge, each rounded down, one rounded line
+// thickness wide, the font's underline offset rounded up below the baseline
+// and kept within the descent.
+std::vector<TUnderline> AccessKeyUnderlines(const TShownLine& shown, const QTextLine& textLine, const QFont& font) {
+  const QFontMetricsF metrics(font);
+  const qreal width = std::max<qreal>(std::round(metrics.lineWidth()), 1);
+  const qreal half = width / 2;
+  qreal offset = std::ceil(metrics.underlinePos()) + half;
+  if (metrics.underlinePos() <= metrics.descent()) offset = std::min(offset, metrics.descent() - half);
+  const qreal y = textLine.y() + textLine.ascent() + offset;
+  std::vector<TUnderline> underlines;
+  for (const QTextLayout::FormatRange& range : shown.Underlines) {
+    const qreal from = textLine.cursorToX(range.start), to = textLine.cursorToX(range.start + range.length);
+    underlines.push_back({QLineF(std::floor(std::min(from, to)), y, std::floor(std::max(from, to)), y), width});
+  }
+  return underlines;
+}
+
+void DrawFromRuns(QPainter& painter, const TLaidOutLine& line, const QPointF& origin) {
+  for (const QGlyphRun& run : line.Runs) painter.drawGlyphRun(origin, run);
+  if (line.Underlines.empty()) return;
+  const QPen textPen = painter.pen();
+  QPen pen(textPen.color(), 0, Qt::SolidLine, Qt::FlatCap);
+  for (const TUnderline& underline : line.Underlines) {
+    pen.setWidthF(underline.Width);
+    painter.setPen(pen);
+    painter.drawLine(underline.Line.translated(origin));
+  }
+  painter.setPen(textPen);
+}
+
+// Whether the runs and underlines of a decorated line give the pixels of its
+// layout on a picture of device pixel ratio Ratio. The line is drawn at the
+// fraction of a pixel below a line's top at which it is always drawn, and text
+// is drawn at whole pixels across (at a whole ratio, whole device pixels), so
+// what matches here matches wherever the line is drawn.
+// Lines too wide to be checked at little cost are drawn as laid out.
+bool RunsMatchLayout(const TLaidOutLine& line, const TTextFont& font, int ratio = 1) {
+  constexpr int kMargin = 2;
+  constexpr int kMaxCheckedWidth = 4096;
+  if (int64_t{line.Width} * ratio > kMaxCheckedWidth || int64_t{font.LineHeight} * ratio > kMaxCheckedWidth)
+    return false;
+  const QSize size(line.Width + 2 * kMargin, 2 * font.LineHeight + 2 * kMargin);
+  const QPointF origin(kMargin, kMargin + line.BaselineShift);
+  const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
+    QImage picture(size * ratio, QImage::Format_RGB32);
+    if (picture.isNull()) return picture;
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font.Font);
+    painter.setPen(Qt::black);
+    draw(painter);
+    painter.end();
+    return picture;
+  };
+  const QImage laidOut = drawn([&](QPainter& p) { line.Decorated->draw(&p, origin); });
+  return !laidOut.isNull() && laidOut == drawn([&](QPainter& p) { DrawFromRuns(p, line, origin); });
+}
+
+// Lays the line out as Qt shapes it, once, and keeps what draws it.
+void LayOut(TLaidOutLine& line, const TTextFont& font, unsigned use) {
+  if (line.LaidOut) return;
+  auto layout = std::make_unique<QTextLayout>(line.Shown.Text, font.Font);
+  QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection((use & luRightToLeft) ? Qt::RightToLeft : Qt::LeftToRight);
+  layout->setTextOption(option);
+  layout->setFormats(line.Shown.Underlines);
+  const bool fontDecorated = font.Font.underline() || font.Font.strikeOut();
+  const bool decorated = !line.Shown.Underlines.isEmpty() || fontDecorated;
+  layout->setCacheEnabled(decorated);
+  layout->beginLayout();
+  QTextLine textLine = layout->createLine();
+  textLine.setLineWidth(QFontMetricsF(font.Font).horizontalAdvance(line.Shown.Text));
+  textLine.setPosition(QPointF(0, 0));
+  layout->endLayout();
+  line.BaselineShift = font.Ascent - textLine.ascent();
+  line.Runs = layout->glyphRuns();
+  line.LaidOut = true;
+  line.DrawnFromRuns = !decorated;
+  if (!decorated) return;
+  if (!fontDecorated) {
+    for (QGlyphRun& run : line.Runs) run.setUnderline(false);
+    line.Underlines = AccessKeyUnderlines(line.Shown, textLine, font.Font);
+  }
+  line.Decorated = std::move(layout);
+  line.DrawnFromRuns = !fontDecorated && RunsMatchLayout(line, font);
+}
+
+// Whether a line drawn from its runs on the canvas is drawn from them on a
+// device picture of Ratio too: a decorated line only where that was checked.
+// Only at a whole ratio does a line fall on the same fraction of a device
+// pixel wherever it is drawn.
+bool DrawnFromRunsOnDevice(TLaidOutLine& line, const TTextFont& font, double ratio) {
+  if (!line.DrawnFromRuns || !line.Decorated) return line.DrawnFromRuns;
+  if (ratio != std::floor(ratio)) return false;
+  if (line.CheckedDeviceRatio != ratio) {
+    line.DrawnFromRunsOnDevice = RunsMatchLayout(line, font, static_cast<int>(ratio));
+    line.CheckedDeviceRatio = ratio;
+  }
+  return line.DrawnFromRunsOnDevice;
+}
+
+// Draws a laid-out line with the layout's origin at Origin, from its runs where they give the layout's pixels.
+void DrawLaidOutLine(QPainter& painter, const TLaidOutLine& line, const QPointF& origin, bool fromRuns) {
+  if (fromRuns) return DrawFromRuns(painter, line, origin);
+  line.Decorated->draw(&painter, origin);
+}
+
+struct TTextPen {
+  const TTextFont& Font;
+  QColor Color;
+  std::optional<QRgb> Background;  // the brush colour behind the text, unless the brush is bsClear
+};
+
+TTextPen TextPenOf(const TCanvas& canvas) {
+  TTextPen pen{canvas.Font()->TextFont(),
+               QColor::fromRgb(raster::OpaquePixel(ColorToRGB(canvas.Font()->Color()))), std::nullopt};
+  if (canvas.Brush()->Style() != bsClear) pen.Background = raster::OpaquePixel(ColorToRGB(canvas.Brush()->Color()));
+  return pen;
+}
+
+// Draws the lines, each a line height below the one before, clipped to clip;
+// x gives a line's left edge from its width; each line's top-left corner is
+// where it starts, its baseline the font's ascent below. Lines wholly outside
+// clip are skipped, so that Qt never gets coordinates far outside the image.
+// With a device picture, each line is also drawn into it at the device's
+// resolution, over the blocks of what was painted before. textPainter gives
+// the canvas's painter on image, set to draw within a clip in a font and colour.
+template <class LeftOf, class TextPainter>
+void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const QStringList& lines, int64_t top,
+               const raster::Area& clip, unsigned use, LeftOf leftOf, TextPainter textPainter) {
+  if (clip.Empty()) return;
+  const int lineHeight = pen.Font.LineHeight;
+  QPainter* painter = nullptr;  // set up for the first line that shows
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const int64_t lineTop = top + i * int64_t{lineHeight};
+    if (lineTop >= clip.bottom) break;
+    if (lineTop + lineHeight <= clip.top) continue;
+    TLaidOutLine uncached;
+    TLaidOutLine& line = LineOf(pen.Font, lines[i], use, uncached);
+    const int width = line.Width;
+    const int64_t left = leftOf(width);
+    if (left >= clip.right || left + width <= clip.left) continue;
+    if (pen.Background) {
+      const raster::Area behind = raster::Clip(image, std::max<int64_t>(left, clip.left),
+                                               std::max<int64_t>(lineTop, clip.top),
+                                               std::min<int64_t>(left + width, clip.right),
+                                               std::min<int64_t>(lineTop + lineHeight, clip.bottom));
+      raster::Fill(image, behind, *pen.Background);
+      if (device) device->MarkArea(image, behind);
+    }
+    if (device) device->Sync(image);
+    if (!painter)
+      painter = &textPainter(QRect(clip.left, clip.top, clip.Width(), clip.Height()), pen.Font, pen.Color.rgb());
+    LayOut(line, pen.Font, use);
+    const QPointF origin(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift);
+    DrawLaidOutLine(*painter, line, origin, line.DrawnFromRuns);
+    if (device)
+      device->PaintText(clip, [&](QPainter& sharp) {
+        sharp.setFont(pen.Font.Font);
+        sharp.setPen(pen.Color);
+        DrawLaidOutLine(sharp, line, origin, DrawnFromRunsOnDevice(line, pen.Font, device->Ratio()));
+      });
+  }
+}
+
+}  // namespace
+
+QPainter& TCanvas::TextPainter(const QRect& Clip, const TTextFont& Font, QRgb Color) {
+  QImage& image = Surface();
+  if (!text_painter_) {
+    text_painter_ = std::make_unique<QPainter>(&image);
+    // Nothing set yet: no text is clipped to an empty rectangle, in font 0 or in a transparent colour.
+    text_settings_ = {};
+  }
+  QPainter& painter = *text_painter_;
+  if (Clip != text_settings_.Clip) painter.setClipRect(Clip);
+  if (Font.Serial != text_settings_.FontSerial) painter.setFont(Font.Font);
+  if (Color != text_settings_.Color) painter.setPen(QColor::fromRgb(Color));
+  text_settings_ = {Clip, Font.Serial, Color};
+  return painter;
+}
+
+TSize TCanvas::TextExtent(std::string_view Text) const {
+  const TTextFont& font = font_->TextFont();
+  TLaidOutLine uncached;
+  return {LineOf(font, ToQString(Text), luPlain, uncached).Width, font.LineHeight};
+}
+
+int TCanvas::TextHeight(std::string_view) const { return font_->TextFont().LineHeight; }
+
+void TCanvas::TextOut(int X, int Y, std::string_view Text) {
+  const QString text = ToQString(Text);
+  const TTextPen pen = TextPenOf(*this);
+  QImage& image = Surface();
+  DrawLines(image, device_.get(), pen, {text}, Y,
+            raster::Clip(image, INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2), luPlain,
+            [X](int) { return int64_t{X}; }, [this](const QRect& clip, const TTextFont& font, QRgb color) -> QPainter& {
+              return TextPainter(clip, font, color);
+            });
+  TLaidOutLine uncached;
+  const int width = LineOf(pen.Font, text, luPlain, uncached).Width;
+  pen_pos_ = {static_cast<int>(static_cast<uint32_t>(X) + static_cast<uint32_t>(width)), Y};
+}
+
+int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format) {
+  if (!DC) return 0;
+  const QStringList lines = SplitLines(ToQString(Text));
+  const TTextPen pen = TextPenOf(*DC);
+  QImage& image = DC->Surface();
+  const auto leftOf = [&](int width) -> int64_t {
+    return (Format & DT_RIGHT) ? int64_t{Rect.Right} - width : int64_t{Rect.Left};
+  };
+  const unsigned use = luAccessKeys | ((Format & DT_RTLREADING) ? luRightToLeft : luPlain);
+  DrawLines(image, DC->device_.get(), pen, lines, Rect.Top,
+            raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), use, leftOf,
+            [DC](const QRect& clip, const TTextFont& font, QRgb color) -> QPainter& {
+              return DC->TextPainter(clip, font, color);
+            });
+  const int64_t height = static_cast<int64_t>(lines.size()) * pen.Font.LineHeight;
+  return static_cast<int>(std::min<int64_t>(height, std::numeric_limits<int>::max()));
+}

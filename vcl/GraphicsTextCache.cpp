@@ -1,0 +1,165 @@
+// The text caches. Menus draw and measure the same captions in the same few
+// fonts over and over, and Qt finds a font's engine and shapes a line anew
+// whenever it is asked. So fonts that look alike share one Qt font with its
+// metrics, and the lines used last keep their width and their shaped glyphs.
+// Both caches are bounded, and both are emptied when the installed fonts
+// change.
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
+#include <list>
+#include <unordered_map>
+#include <utility>
+
+#include "vcl/Graphics.h"
+#include "vcl/GraphicsPrivate.h"
+#include "vcl/qtcompat/HashMulti.h"
+
+namespace {
+
+// Fonts and lines kept: enough for the menus of a few windows in a few fonts.
+constexpr size_t kMaxCachedFonts = 32;
+constexpr size_t kMaxCachedLines = 256;
+// Longer lines are laid out every time, so that the cache stays small whatever the text.
+constexpr qsizetype kMaxCachedLineLength = 128;
+
+// A map of bounded size: the least recently used entry goes when a new one
+// would exceed the capacity.
+template <class Key, class Value, class Hash>
+class TLruCache {
+ public:
+  explicit TLruCache(size_t Capacity) : capacity_(Capacity) {}
+
+  // The value of Key, made by Make() when it is not kept. The reference holds until the next Find.
+  template <class Make>
+  Value& Find(const Key& key, Make make) {
+    if (const auto found = index_.find(key); found != index_.end()) {
+      entries_.splice(entries_.begin(), entries_, found->second);
+      return found->second->second;
+    }
+    entries_.emplace_front(key, make());
+    try {
+      index_.emplace(key, entries_.begin());
+    } catch (...) {
+      entries_.pop_front();
+      throw;
+    }
+    if (entries_.size() > capacity_) {
+      index_.erase(entries_.back().first);
+      entries_.pop_back();
+    }
+    return entries_.front().second;
+  }
+
+  void Clear() {
+    index_.clear();
+    entries_.clear();
+  }
+
+ private:
+  using TEntries = std::list<std::pair<Key, Value>>;
+  size_t capacity_;
+  TEntries entries_;  // the most recently used first
+  std::unordered_map<Key, typename TEntries::iterator, Hash> index_;
+};
+
+// What decides how a font looks (not its colour or charset).
+struct TFontLook {
+  std::string Name;
+  int Height;
+  unsigned Style;
+  TFontPitch Pitch;
+  friend bool operator==(const TFontLook&, const TFontLook&) = default;
+};
+
+struct TFontLookHash {
+  size_t operator()(const TFontLook& look) const {
+    return qtcompat::HashMulti(QByteArray::fromRawData(look.Name.data(), static_cast<qsizetype>(look.Name.size())),
+                               look.Height, look.Style, static_cast<int>(look.Pitch));
+  }
+};
+
+// A line of text in one font, shown as TLineUse says.
+struct TLineKey {
+  uint64_t Font;  // TTextFont::Serial
+  QString Text;
+  unsigned Use;
+  friend bool operator==(const TLineKey&, const TLineKey&) = default;
+};
+
+struct TLineKeyHash {
+  size_t operator()(const TLineKey& key) const { return qtcompat::HashMulti(key.Font, key.Text, key.Use); }
+};
+
+struct TTextCaches {
+  TLruCache<TFontLook, std::shared_ptr<const TTextFont>, TFontLookHash> Fonts{kMaxCachedFonts};
+  TLruCache<TLineKey, TLaidOutLine, TLineKeyHash> Lines{kMaxCachedLines};
+  uint64_t Generation = 0;
+  uint64_t LastSerial = 0;
+  const QObject* Watched = nullptr;  // the application whose font changes empty the caches
+
+  void Forget() {
+    ++Generation;
+    Fonts.Clear();
+    Lines.Clear();
+  }
+};
+
+// The caches, watching the running application: when its installed fonts
+// change, what was found among the old ones is forgotten, and when it ends,
+// the Qt fonts go with it.
+TTextCaches& TextCaches() {
+  static TTextCaches caches;
+  QGuiApplication* app = qGuiApp;
+  if (app && caches.Watched != app) {
+    caches.Forget();
+    caches.Watched = app;
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, [] { caches.Forget(); });
+    QObject::connect(app, &QObject::destroyed, [] {
+      caches.Forget();
+      caches.Watched = nullptr;
+    });
+  }
+  return caches;
+}
+
+// Set once a canvas paints for a screen of a device pixel ratio above 1.
+bool canvas_shown_scaled = false;
+
+std::shared_ptr<const TTextFont> MakeTextFont(const TFontLook& look, TTextCaches& caches) {
+  const QFont font = BuildQtFont(look.Name, look.Height, TFontStyles::FromBits(look.Style), look.Pitch);
+  const QFontMetrics metrics(font);
+  return std::make_shared<const TTextFont>(TTextFont{font, metrics, metrics.height(), QFontMetricsF(font).ascent(),
+                                                     ++caches.LastSerial, caches.Generation});
+}
+
+}  // namespace
+
+bool TextShownScaled() { return canvas_shown_scaled || (qGuiApp && qGuiApp->devicePixelRatio() > 1); }
+
+// Fonts found before text was first shown scaled may hold a face of fixed sizes: they are found again.
+void NoteTextShownScaled() {
+  if (canvas_shown_scaled) return;
+  canvas_shown_scaled = true;
+  TextCaches().Forget();
+}
+
+void UseScalableFacesOnly() { NoteTextShownScaled(); }
+
+TLaidOutLine& LineOf(const TTextFont& font, const QString& text, unsigned use, TLaidOutLine& uncached) {
+  if (text.size() > kMaxCachedLineLength) return uncached = MeasuredLine(font, text, use);
+  return TextCaches().Lines.Find(TLineKey{font.Serial, text, use}, [&] { return MeasuredLine(font, text, use); });
+}
+
+const TTextFont& TFont::TextFont() const {
+  TTextCaches& caches = TextCaches();
+  if (!text_font_ || text_font_->Generation != caches.Generation) {
+    const TFontLook look{name_, height_, style_.Bits(), pitch_};
+    text_font_ = caches.Fonts.Find(look, [&] { return MakeTextFont(look, caches); });
+  }
+  return *text_font_;
+}
+
+QFont TFont::QtFont() const { return TextFont().Font; }
