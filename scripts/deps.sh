@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-wine xvfb xdotool x11-apps imagemagick
   clang libclang-rt-14-dev valgrind
   designer-qt6 linguist-qt6 assistant-qt6 libqt6sql6-sqlite qt6ct
+  qttools5-dev-tools featherpad qpdfview
 )
 missing=()
 for p in "${packages[@]}"; do
