@@ -49,7 +49,7 @@ struct TOpenMenu {
         continue;
       }
       QAction* action = menu.addAction(RoundIcon(i * 20), QStringLiteral("Item &%1").arg(i));
-      if (i % 3) action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+      if (i % 3) action->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
       action->setCheckable(i == kCheckedAt);
       action->setChecked(i == kCheckedAt);
       action->setEnabled(i != kDisabledAt);

@@ -21,15 +21,17 @@
 #include "fuzz/PaintCheck.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/qtcompat/KeyCombination.h"
 
 namespace fuzzcheck {
 
 // The keys that items take as shortcuts and that the driver presses.
 inline constexpr std::array<TShortCut, 6> kFuzzShortCuts{scNone,      scCtrl | 'A', scCtrl | 'B',
                                                          scAlt | 'C', 0x70 /* F1 */, 0x71 /* F2 */};
-inline constexpr std::array<QKeyCombination, 5> kFuzzKeys{Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_B,
-                                                          Qt::ALT | Qt::Key_C, QKeyCombination(Qt::Key_F1),
-                                                          QKeyCombination(Qt::Key_F2)};
+inline constexpr std::array<qtcompat::TKeyCode, 5> kFuzzKeys{
+    qtcompat::KeyCodeOf(Qt::ControlModifier, Qt::Key_A), qtcompat::KeyCodeOf(Qt::ControlModifier, Qt::Key_B),
+    qtcompat::KeyCodeOf(Qt::AltModifier, Qt::Key_C), qtcompat::KeyCodeOf(Qt::NoModifier, Qt::Key_F1),
+    qtcompat::KeyCodeOf(Qt::NoModifier, Qt::Key_F2)};
 
 class THostScript {
  public:
@@ -74,8 +76,8 @@ class THostScript {
       switch (in_.Byte() % 7) {
         case 0: QTest::keyClick(form_.Widget(), Qt::Key(Qt::Key_A + in_.Byte() % 26), Qt::AltModifier); break;
         case 1: {
-          const QKeyCombination key = kFuzzKeys[in_.Byte() % kFuzzKeys.size()];
-          QTest::keyClick(form_.Widget(), key.key(), key.keyboardModifiers());
+          const qtcompat::TKeyCode key = kFuzzKeys[in_.Byte() % kFuzzKeys.size()];
+          QTest::keyClick(form_.Widget(), qtcompat::KeyOf(key), qtcompat::ModifiersOf(key));
           break;
         }
         case 2: {

@@ -34,6 +34,7 @@
 #include "fuzz/PaintCheck.h"
 #include "qtstyle/KelvMenuStyle.h"
 #include "vcl/FormText.h"
+#include "vcl/qtcompat/KeyCombination.h"
 
 namespace fuzzcheck {
 
@@ -46,7 +47,7 @@ inline QString MenuText(TByteReader& In) {
   QString text;
   for (int pieces = In.Byte() % 5; pieces > 0; --pieces) {
     switch (In.Byte() % 8) {
-      case 0: text += QString::fromUtf8(In.Text(12)); break;
+      case 0: text += QString::fromStdString(In.Text(12)); break;
       case 1: text += QString(In.Range(0, 40000), QChar(u'W')); break;
       default: text += QString::fromUtf8(kPieces[In.Byte() % kPieces.size()]); break;
     }
@@ -70,12 +71,13 @@ inline QIcon MenuIcon(TByteReader& In) {
 inline QKeySequence MenuShortCut(TByteReader& In) {
   static constexpr std::array<int, 8> kKeys{Qt::Key_A, Qt::Key_F1, Qt::Key_Delete, Qt::Key_Return,
                                             Qt::Key_Plus, Qt::Key_Space, Qt::Key_Meta, Qt::Key_unknown};
-  std::array<QKeyCombination, 4> keys{};
+  std::array<qtcompat::TKeyCode, 4> keys{};
   const int count = 1 + In.Byte() % 4;
   for (int i = 0; i < count; ++i) {
     const int key = In.Bool() ? kKeys[In.Byte() % kKeys.size()] : Qt::Key_A + In.Byte() % 26;
     // Shift, Control, Alt, Meta, keypad and group switch, in any mix.
-    keys[static_cast<size_t>(i)] = QKeyCombination(Qt::KeyboardModifiers((In.Byte() & 0x3F) << 25), Qt::Key(key));
+    const Qt::KeyboardModifiers modifiers((In.Byte() & 0x3F) << 25);
+    keys[static_cast<size_t>(i)] = qtcompat::KeyCodeOf(modifiers, Qt::Key(key));
   }
   return QKeySequence(keys[0], keys[1], keys[2], keys[3]);
 }

@@ -7,6 +7,7 @@
 #include "component/Int32.h"
 #include "component/KelvMenu3.h"
 #include "vcl/ImgList.h"
+#include "vcl/qtcompat/IconPixmap.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr size_t kMaxKeptIcons = 256;
 QImage IconPicture(const QIcon& Icon, QIcon::Mode Mode, int IconSize) {
   QImage square(IconSize, IconSize, QImage::Format_ARGB32);
   square.fill(Qt::transparent);
-  const QPixmap pixmap = Icon.pixmap(QSize(IconSize, IconSize), 1.0, Mode);
+  const QPixmap pixmap = qtcompat::IconPixmapAtRatio1(Icon, QSize(IconSize, IconSize), Mode);
   QPainter painter(&square);
   painter.drawPixmap((IconSize - pixmap.width()) / 2, (IconSize - pixmap.height()) / 2, pixmap);
   painter.end();

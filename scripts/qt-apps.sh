@@ -3,6 +3,9 @@
 # Designer, Qt Linguist and Qt Assistant with -style kelvmenu on a virtual
 # display (Xvfb), opens each one's File menu with the mouse, a submenu with the
 # keyboard and a context menu with the mouse, and saves a picture of each.
+# With QT_MAJOR=5 the programs are Qt 5 ones instead, under the Qt 5 build's
+# plugin: Qt 5's Designer with -style kelvmenu, FeatherPad and qpdfview with
+# QT_STYLE_OVERRIDE=kelvmenu, as a user sets it for a whole desktop.
 #
 #   bash scripts/qt-apps.sh [FOLDER]     pictures into FOLDER ($BUILD_DIR/qt-apps)
 #   bash scripts/qt-apps.sh --check      Qt Designer only, checking pixels instead
@@ -18,14 +21,20 @@
 # swatch in the scheme list, saves, and requires Designer's next File menu,
 # without a restart, to show the blue scheme's image column (#8aafe5).
 #
-# The style plugin comes from $BUILD_DIR/plugins; the settings are the
-# orange scheme (the check: its own), whatever KELVMENU_SETTINGS says.
-# Needs: xvfb, xdotool, imagemagick, designer-qt6, linguist-qt6, assistant-qt6.
+# The style plugin comes from $BUILD_DIR/plugins (build, or build-qt5 with
+# QT_MAJOR=5); the settings are the orange scheme (the check: its own),
+# whatever KELVMENU_SETTINGS says.
+# Needs: xvfb, xdotool, imagemagick, designer-qt6, linguist-qt6, assistant-qt6;
+# for Qt 5: qttools5-dev-tools (Designer), featherpad, qpdfview.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${BUILD_DIR:-$root/build}
-qt_bin=/usr/lib/qt6/bin
+qt_major=${QT_MAJOR:-6}
+case $qt_major in
+  5) build_dir=${BUILD_DIR:-$root/build-qt5} qt_bin=/usr/lib/qt5/bin ;;
+  6) build_dir=${BUILD_DIR:-$root/build} qt_bin=/usr/lib/qt6/bin ;;
+  *) echo "qt-apps.sh: QT_MAJOR must be 5 or 6, not '$qt_major'" >&2; exit 1 ;;
+esac
 check=0
 live=0
 if [ "${1:-}" = --check ]; then check=1; shift; fi
@@ -38,6 +47,7 @@ settle=0.8
 # The pictures of the menu bar's menus: the window's top-left part.
 shot_width=620
 shot_height=400
+context_shot=360x300
 # The image column's colour in the check, and the frame's: clBtnShadow is the
 # palette's Dark, #9f9f9f in Fusion's own palette.
 check_column=00ff00
@@ -102,6 +112,10 @@ start_app_named() {
   window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
   [ -n "$window" ] || { echo "qt-apps.sh: the window of $program did not appear" >&2; cat "$work/$program.log" >&2; exit 1; }
   sleep "$settle"
+  if [ -n "${window_size:-}" ]; then
+    xdotool windowsize "$window" ${window_size/x/ }
+    sleep "$settle"
+  fi
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
@@ -136,13 +150,13 @@ pixel() {
 # File opens from the first item of the menu bar, at the window's top-left.
 open_file_menu() { xdotool mousemove $((X + 15)) $((Y + 10)) click 1; sleep "$settle"; }
 
-# One application: its File menu, a submenu reached by the keys given, and
-# the context menu at a point of its window.
+# One application, started by COMMAND: its File menu, a submenu reached by
+# the keys given, and the context menu at a point of its window.
 show_app() {
-  local name=$1 program=$2 title=$3 context_x=$4 context_y=$5
+  local name=$1 command=$2 title=$3 context_x=$4 context_y=$5
   shift 5
-  start_app "$program" "$title"
-  [ "$program" != designer ] || close_new_form_dialog
+  start_app_named "$name" "$command" "$title"
+  [[ $command != */designer* ]] || close_new_form_dialog
   local width=$((WIDTH < shot_width ? WIDTH : shot_width))
   open_file_menu
   shot "$name-file" "${width}x$shot_height+$X+$Y"
@@ -151,7 +165,7 @@ show_app() {
   shot "$name-submenu" "${width}x$shot_height+$X+$Y"
   close_menus
   xdotool mousemove $((X + context_x)) $((Y + context_y)) click 3
-  shot "$name-context" "360x300+$((X + context_x - 30))+$((Y + context_y - 30))"
+  shot "$name-context" "$context_shot+$((X + context_x - 30))+$((Y + context_y - 30))"
   close_menus
   stop_app
 }
@@ -265,11 +279,24 @@ if [ "$check" = 1 ]; then
   check_designer
   exit 0
 fi
+# With no document open, FeatherPad's File > Recently Modified is its third
+# item, and qpdfview's View > Tool bars the first that is enabled, far down
+# its View menu. FeatherPad and qpdfview open smaller than Designer: each
+# window is made 800 x 640 and the pictures as tall, so that their long menus
+# show. The context menus are the text's and the tool bars'.
+if [ "$qt_major" = 5 ]; then
+  window_size=800x640 shot_height=640 context_shot=360x400
+  show_app qt5-designer "$qt_bin/designer -style kelvmenu" "Qt Designer" 460 91 alt+f Down Down Right
+  show_app qt5-featherpad "env QT_STYLE_OVERRIDE=kelvmenu featherpad" "Untitled" 200 110 alt+f Down Down Right
+  show_app qt5-qpdfview "env QT_STYLE_OVERRIDE=kelvmenu qpdfview" "qpdfview" 520 40 alt+v Right
+  echo "$folder"
+  exit 0
+fi
 # Each submenu: Designer's File > Recent Forms, Linguist's File > Recently
 # Opened Files, Assistant's View > Toolbars (the last item: Up wraps round).
-show_app designer designer "Qt Designer" 460 91 alt+f Down Down Right
-show_app linguist linguist "Qt Linguist" 300 70 alt+f Down Down Right
-show_app assistant assistant "Qt Assistant" 30 96 alt+v Up Right
+show_app designer "$qt_bin/designer -style kelvmenu" "Qt Designer" 460 91 alt+f Down Down Right
+show_app linguist "$qt_bin/linguist -style kelvmenu" "Qt Linguist" 300 70 alt+f Down Down Right
+show_app assistant "$qt_bin/assistant -style kelvmenu" "Qt Assistant" 30 96 alt+v Up Right
 show_settings_program
 show_qt6ct
 echo "$folder"

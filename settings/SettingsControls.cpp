@@ -181,7 +181,7 @@ QWidget* TSettingsControls::EnumBox(const char* Property, const std::vector<cons
     else box->addItem(label);
   }
   if (schemes) box->setIconSize(kSwatchSize);
-  QObject::connect(box, &QComboBox::currentIndexChanged, this, [this, Property](int Index) {
+  QObject::connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, Property](int Index) {
     if (Index >= 0) SetOrdinal(Property, Index);
   });
   Bind(box, [this, box, Property] { box->setCurrentIndex(static_cast<int>(Ordinal(Property))); }, {});
@@ -195,7 +195,8 @@ QWidget* TSettingsControls::NumberBox(const char* Property, std::function<bool()
   const TPropInfo& info = PropInfo(Property);
   box->setRange(static_cast<int>(std::max<int64_t>(info.MinValue, INT_MIN)),
                 static_cast<int>(std::min<int64_t>(info.MaxValue, INT_MAX)));
-  QObject::connect(box, &QSpinBox::valueChanged, this, [this, Property](int Value) { SetOrdinal(Property, Value); });
+  QObject::connect(box, qOverload<int>(&QSpinBox::valueChanged), this,
+                   [this, Property](int Value) { SetOrdinal(Property, Value); });
   Bind(box, [this, box, Property] { box->setValue(static_cast<int>(Ordinal(Property))); }, std::move(Meaningful));
   return box;
 }

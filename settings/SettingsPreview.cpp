@@ -11,6 +11,7 @@
 #include "qtstyle/KelvMenuStyle.h"
 #include "qtstyle/StyleSettings.h"
 #include "vcl/FormText.h"
+#include "vcl/qtcompat/MenuOptionTagging.h"
 
 namespace {
 
@@ -19,16 +20,16 @@ namespace {
 // keys) or walk it are not its own, for a menu opened from here would leave
 // the window as a popup.
 template <class TMenuWidget>
-class TSelectionShown : public TMenuWidget {
+class TSelectionShown : public qtcompat::TTaggingMenuWidget<TMenuWidget> {
  public:
-  using TMenuWidget::TMenuWidget;
+  using qtcompat::TTaggingMenuWidget<TMenuWidget>::TTaggingMenuWidget;
   void ShowSelected(const QAction* Action) { selected_ = Action; }
 
- protected:
-  void initStyleOption(QStyleOptionMenuItem* Option, const QAction* Action) const override {
-    TMenuWidget::initStyleOption(Option, Action);
-    if (Action == selected_) Option->state |= QStyle::State_Selected | QStyle::State_Sunken;
+  void TagMenuOption(QStyleOptionMenuItem& Option, const QAction& Action) const override {
+    if (&Action == selected_) Option.state |= QStyle::State_Selected | QStyle::State_Sunken;
   }
+
+ protected:
   bool event(QEvent* Event) override {
     switch (Event->type()) {
       case QEvent::Shortcut:
@@ -62,13 +63,21 @@ TShownMenu* NewMenu(const QString& Title, QWidget* Parent) {
   return menu;
 }
 
+// An item with an image and a shortcut.
+QAction* AddAction(QMenu& Menu, const QIcon& Icon, const QString& Text, const QKeySequence& ShortCut) {
+  QAction* action = Menu.addAction(Icon, Text);
+  action->setShortcut(ShortCut);
+  return action;
+}
+
 // Every kind of item the painter draws: images with shadows, a disabled image,
 // checked items with and without an image, a default item, a separator, a
 // submenu, a caption of two lines (a carriage return breaks a caption) and shortcuts.
 void FillDropDown(TShownMenu& Menu) {
-  Menu.addAction(StandardIcon(QStyle::SP_FileIcon), "&New", QKeySequence(Qt::CTRL | Qt::Key_N));
-  QAction* open = Menu.addAction(StandardIcon(QStyle::SP_DialogOpenButton), "&Open...", QKeySequence::Open);
-  QAction* save = Menu.addAction(StandardIcon(QStyle::SP_DialogSaveButton), "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+  AddAction(Menu, StandardIcon(QStyle::SP_FileIcon), "&New", QKeySequence(Qt::CTRL | Qt::Key_N));
+  QAction* open = AddAction(Menu, StandardIcon(QStyle::SP_DialogOpenButton), "&Open...", QKeySequence::Open);
+  QAction* save =
+      AddAction(Menu, StandardIcon(QStyle::SP_DialogSaveButton), "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
   save->setEnabled(false);
   auto* reopen = new QMenu("&Reopen", &Menu);
   reopen->addAction("settings.txt");
@@ -82,15 +91,16 @@ void FillDropDown(TShownMenu& Menu) {
   toolbar->setChecked(true);
   Menu.addAction(StandardIcon(QStyle::SP_FileDialogInfoView), "&Print a copy\rof every page");
   Menu.addSeparator();
-  QAction* exit = Menu.addAction(StandardIcon(QStyle::SP_DialogCloseButton), "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4));
+  QAction* exit =
+      AddAction(Menu, StandardIcon(QStyle::SP_DialogCloseButton), "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4));
   Menu.setDefaultAction(exit);
   Menu.ShowSelected(open);
 }
 
 // A context menu: images and shortcuts, radio items, a default item.
 void FillContextMenu(TShownMenu& Menu) {
-  Menu.addAction(StandardIcon(QStyle::SP_ArrowBack), "&Back", QKeySequence::Back);
-  QAction* reload = Menu.addAction(StandardIcon(QStyle::SP_BrowserReload), "&Reload", QKeySequence(Qt::Key_F5));
+  AddAction(Menu, StandardIcon(QStyle::SP_ArrowBack), "&Back", QKeySequence::Back);
+  QAction* reload = AddAction(Menu, StandardIcon(QStyle::SP_BrowserReload), "&Reload", QKeySequence(Qt::Key_F5));
   Menu.setDefaultAction(reload);
   Menu.addSeparator();
   auto* alignment = new QActionGroup(&Menu);
@@ -141,7 +151,7 @@ TSettingsPreview::TSettingsPreview(QWidget* Parent) : QWidget(Parent) {
 }
 
 // The menus go before the style they are painted with.
-TSettingsPreview::~TSettingsPreview() { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
+TSettingsPreview::~TSettingsPreview() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
 
 // The painter goes to the style as its saved text, read back as the style
 // reads the file, so that the preview shows what a program will show.

@@ -214,7 +214,7 @@ TEST(DevicePictureTest, AccessKeyCaptionsLookOnTheDeviceAsQtLaysThemOut) {
         QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
-        QList<QTextLayout::FormatRange> underlines;
+        QVector<QTextLayout::FormatRange> underlines;
         for (int i = 0, at = 0; caption[i]; ++i) {
           if (caption[i] != '&') {
             ++at;

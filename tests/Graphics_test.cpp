@@ -909,7 +909,7 @@ TEST_F(TextTest, AccessKeyLinesLookAsQtLaysThemOut) {
         option.setWrapMode(QTextOption::NoWrap);
         option.setTextDirection(caption.Format & DT_RTLREADING ? Qt::RightToLeft : Qt::LeftToRight);
         layout.setTextOption(option);
-        QList<QTextLayout::FormatRange> underlines;
+        QVector<QTextLayout::FormatRange> underlines;
         for (const auto& [start, length] : caption.Keys) {
           QTextLayout::FormatRange range{start, length, {}};
           range.format.setFontUnderline(true);

@@ -39,6 +39,8 @@
 #include "vcl/Forms.h"
 #include "vcl/ImgList.h"
 #include "vcl/MenuDecorations.h"
+#include "vcl/qtcompat/FontDatabase.h"
+#include "vcl/qtcompat/StyleName.h"
 
 namespace {
 
@@ -661,7 +663,7 @@ TEST(KelvMenuStyleOnScreen, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner
       QStyleOptionMenuItem option;
       menu.initStyleOption(&option, action);
       option.rect = menu.actionGeometry(action);
-      ExpectShapesAsBlocksAndTextFiner(PaintedAt(style, option, 1), shown, option.rect, menu.devicePixelRatio(),
+      ExpectShapesAsBlocksAndTextFiner(PaintedAt(style, option, 1), shown, option.rect, menu.devicePixelRatioF(),
                                        direction == Qt::RightToLeft, true);
     }
     menu.hide();
@@ -746,7 +748,7 @@ TEST(KelvMenuStyleInAProgram, ProgramGainsNoFonts) {
   const std::string settings =
       WriteFile(dir, "tahoma.txt", "object KelvMenu1: TKelvMenu\n  Font.Height = -13\n  Font.Name = 'Tahoma'\nend\n");
   TEnvironment named("KELVMENU_SETTINGS", settings.c_str());
-  const auto families = [] { return QFontDatabase::families().join(QStringLiteral(", ")).toStdString(); };
+  const auto families = [] { return qtcompat::FontFamilies().join(QStringLiteral(", ")).toStdString(); };
   const std::string before = families();
   KelvMenuStyle style(QStringLiteral("Fusion"));
   QMenu menu;
@@ -787,7 +789,7 @@ TEST(KelvMenuStyleBase, BaseIsTheOneNamedElseFusion) {
   for (const TCase& c : cases) {
     TEnvironment base("KELVMENU_BASE_STYLE", c.Environment);
     KelvMenuStyle style;
-    EXPECT_EQ(style.baseStyle()->name(), c.Base) << (c.Environment ? c.Environment : "unset");
+    EXPECT_EQ(qtcompat::StyleName(*style.baseStyle()), c.Base) << (c.Environment ? c.Environment : "unset");
   }
 }
 

@@ -195,7 +195,7 @@ class MenuHostAtRatioTest : public ::testing::TestWithParam<TBiDiMode> {
 
 TEST_P(MenuHostAtRatioTest, TheHostRunsAtTheScreensRatio) {
   ASSERT_GT(Ratio(), 1.0) << "runs on a screen of a device pixel ratio above 1";
-  EXPECT_DOUBLE_EQ(Form().Widget()->devicePixelRatio(), Ratio());
+  EXPECT_DOUBLE_EQ(Form().Widget()->devicePixelRatioF(), Ratio());
 }
 
 // The bar, a drop-down, a submenu and the popup menu show the items' pixels,

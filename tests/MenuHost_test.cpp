@@ -313,21 +313,22 @@ TEST_F(MenuHostTest, DrawMenuBarMeasuresAndPaintsTheBarAtOnce) {
 TEST_F(MenuHostTest, ShortcutsClickEnabledItemsOnly) {
   struct TCase {
     const char* Name;
-    QKeyCombination Key;
+    Qt::KeyboardModifiers Modifiers;
+    Qt::Key Key;
     std::vector<std::string> Expected;
   };
   const TCase cases[] = {
       // The platform clicks the parent items from the top, then the item.
-      {"Ctrl+O", Qt::CTRL | Qt::Key_O, {"click File1", "click Open1"}},
-      {"Ctrl+P on a disabled item", Qt::CTRL | Qt::Key_P, {"click File1"}},
-      {"Alt+X", Qt::ALT | Qt::Key_X, {"click File1", "click Exit1"}},
-      {"F2 of the popup menu", QKeyCombination(Qt::Key_F2), {"click Popup1"}},
-      {"F1 of both menus: the popup menu's first", QKeyCombination(Qt::Key_F1), {"click Contents2"}},
-      {"no item's key", Qt::CTRL | Qt::Key_Q, {}},
+      {"Ctrl+O", Qt::ControlModifier, Qt::Key_O, {"click File1", "click Open1"}},
+      {"Ctrl+P on a disabled item", Qt::ControlModifier, Qt::Key_P, {"click File1"}},
+      {"Alt+X", Qt::AltModifier, Qt::Key_X, {"click File1", "click Exit1"}},
+      {"F2 of the popup menu", Qt::NoModifier, Qt::Key_F2, {"click Popup1"}},
+      {"F1 of both menus: the popup menu's first", Qt::NoModifier, Qt::Key_F1, {"click Contents2"}},
+      {"no item's key", Qt::ControlModifier, Qt::Key_Q, {}},
   };
   for (const TCase& c : cases) {
     Form().Events.clear();
-    QTest::keyClick(Form().Widget(), c.Key.key(), c.Key.keyboardModifiers());
+    QTest::keyClick(Form().Widget(), c.Key, c.Modifiers);
     EXPECT_EQ(Form().Events, c.Expected) << c.Name;
   }
   Form().Item("File1")->SetEnabled(false);

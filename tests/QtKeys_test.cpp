@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "vcl/QtKeys.h"
+#include "vcl/qtcompat/KeyCombination.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(QtKeys, ShortCutAndKeySequenceNameTheSameKeyBothWays) {
       {kEnter, QKeySequence(Qt::Key_Return)},
       {scAlt | kDelete, QKeySequence(Qt::ALT | Qt::Key_Delete)},
       {kNumPad5, QKeySequence(Qt::KeypadModifier | Qt::Key_5)},
-      {scCtrl | kNumPadPlus, QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))},
+      {scCtrl | kNumPadPlus, qtcompat::KeySequenceOf(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)},
       {kSemicolon, QKeySequence(Qt::Key_Semicolon)},
   };
   for (const TCase& c : cases) {

@@ -74,7 +74,9 @@ void OpenMenuUnderStyleOf(const std::string& Path) {
   menu.setStyle(&style);
   QPixmap icon(16, 16);
   icon.fill(Qt::red);
-  menu.addAction(QIcon(icon), "&Open", QKeySequence(Qt::CTRL | Qt::Key_O))->setCheckable(true);
+  QAction* open = menu.addAction(QIcon(icon), "&Open");
+  open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+  open->setCheckable(true);
   menu.addSeparator();
   menu.addAction("Two\nlines");
   menu.popup(QPoint(0, 0));

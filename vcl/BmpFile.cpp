@@ -146,7 +146,7 @@ bool IsRunLengthEncoded(const std::vector<uint8_t>& Bmp) {
   return fields.HasInfoHeader() && (compression == kRle8 || compression == kRle4);
 }
 
-std::optional<QImage> DecodeRuns(const std::vector<uint8_t>& Bmp, int Width, int Height, const QList<QRgb>& Colors) {
+std::optional<QImage> DecodeRuns(const std::vector<uint8_t>& Bmp, int Width, int Height, const QVector<QRgb>& Colors) {
   const THeaderFields fields(Bmp);
   const bool nibbles = fields.U32(kCompressionAt) == kRle4;
   const uint32_t bits = nibbles ? 4 : 8;

@@ -29,6 +29,6 @@ bool IsRunLengthEncoded(const std::vector<uint8_t>& Bmp);
 // marker or in the middle of a run, or a run or jump goes past the end of its
 // row or of the picture.
 std::optional<QImage> DecodeRuns(const std::vector<uint8_t>& Bmp, int Width, int Height,
-                                 const QList<QRgb>& Colors);
+                                 const QVector<QRgb>& Colors);
 
 }  // namespace bmpfile

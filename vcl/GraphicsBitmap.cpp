@@ -53,9 +53,9 @@ EInvalidGraphicOperation TooLarge(int width, int height) {
 }
 
 // A palette for an indexed bitmap that has none yet: black and white, or 256 greys.
-QList<QRgb> DefaultPalette(QImage::Format format) {
+QVector<QRgb> DefaultPalette(QImage::Format format) {
   if (format == QImage::Format_Mono) return {qRgb(0, 0, 0), qRgb(255, 255, 255)};
-  QList<QRgb> greys;
+  QVector<QRgb> greys;
   for (int i = 0; i < kMaxPaletteSize; ++i) greys.append(qRgb(i, i, i));
   return greys;
 }
@@ -96,7 +96,7 @@ QImage Palettised(const QImage& image, QImage::Format format) {
     for (int x = 0; x < pixels.width() && colors.size() <= capacity; ++x) colors.insert(row[x]);
   }
   if (colors.size() > capacity) return pixels.convertToFormat(format);
-  return pixels.convertToFormat(format, QList<QRgb>(colors.begin(), colors.end()));
+  return pixels.convertToFormat(format, QVector<QRgb>(colors.begin(), colors.end()));
 }
 
 // The image in a new format, keeping the picture as far as the format can hold it.

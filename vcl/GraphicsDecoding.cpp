@@ -10,6 +10,8 @@
 
 #include "vcl/BmpFile.h"
 #include "vcl/Graphics.h"
+#include "vcl/qtcompat/ImageReaderLimit.h"
+#include "vcl/qtcompat/ImageReaderMessages.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ void CheckDecodable(QImageReader& reader) {
   const int64_t bitsPerPixel = std::max<int64_t>(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel(), 1);
   const int64_t qtBytes = (width * bitsPerPixel + 31) / 32 * 4 * height;
   constexpr int64_t kMegabyte = 1024 * 1024;
-  if (qtBytes > int64_t{QImageReader::allocationLimit()} * kMegabyte)
+  if (qtBytes > int64_t{qtcompat::ImageReaderAllocationLimit()} * kMegabyte)
     throw EInvalidGraphic("Bitmap image is not valid: " + std::to_string(width) + " x " + std::to_string(height) +
                           " pixels is too large a picture");
   if (std::optional<int64_t>& budget = DecodeBudget()) {
@@ -89,12 +91,19 @@ class TQuietImageReading {
     return state;
   }
   static void HoldBack(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    constexpr std::string_view kImageReading = "qt.gui.imageio";
     const bool remark = type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg;
-    if (remark && context.category && context.category == kImageReading) return;
+    if (remark && qtcompat::FromImageReader(context, message)) return;
     State().Previous.load()(type, context, message);
   }
 };
+
+// The image with its palette filled up with black to Count colours.
+QImage WithPaletteFilledTo(QImage image, int count) {
+  QVector<QRgb> colors = image.colorTable();
+  colors.insert(colors.end(), count - colors.size(), qRgb(0, 0, 0));
+  image.setColorTable(colors);
+  return image;
+}
 
 // A BMP's pixels that name a colour beyond its palette show black, as the
 // platform's decoders draw them (Qt would warn of each one it converts); Qt's
@@ -102,11 +111,7 @@ class TQuietImageReading {
 QImage WithEveryPixelInThePalette(QImage image) {
   constexpr int kMonoColors = 2;
   if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) {
-    if (image.colorCount() >= kMonoColors) return image;
-    QList<QRgb> colors = image.colorTable();
-    colors.resize(kMonoColors, qRgb(0, 0, 0));
-    image.setColorTable(colors);
-    return image;
+    return image.colorCount() >= kMonoColors ? image : WithPaletteFilledTo(image, kMonoColors);
   }
   if (image.format() != QImage::Format_Indexed8) return image;
   int highest = 0;
@@ -114,11 +119,7 @@ QImage WithEveryPixelInThePalette(QImage image) {
     const uchar* row = image.constScanLine(y);
     highest = std::max<int>(highest, *std::max_element(row, row + image.width()));
   }
-  if (highest < image.colorCount()) return image;
-  QList<QRgb> colors = image.colorTable();
-  colors.resize(highest + 1, qRgb(0, 0, 0));
-  image.setColorTable(colors);
-  return image;
+  return highest < image.colorCount() ? image : WithPaletteFilledTo(image, highest + 1);
 }
 
 }  // namespace

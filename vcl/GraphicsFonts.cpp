@@ -13,6 +13,8 @@
 #include "vcl/Graphics.h"
 #include "vcl/GraphicsPrivate.h"
 #include "vcl/NamedValues.h"
+#include "vcl/qtcompat/FontDatabase.h"
+#include "vcl/qtcompat/FontFamilies.h"
 
 const TEnumInfo FontStyleInfo{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
 const TEnumInfo FontPitchInfo{"TFontPitch", {"fpDefault", "fpVariable", "fpFixed"}};
@@ -68,7 +70,7 @@ int MulDiv(int a, int b, int c) {
 // stand apart on the scaled advances. Faces Qt does not know stay, for
 // fontconfig to substitute.
 bool DrawsAtSize(const QString& family, int height) {
-  if (!QFontDatabase::hasFamily(family) || QFontDatabase::isScalable(family)) return true;
+  if (!qtcompat::HasFontFamily(family) || qtcompat::IsScalableFamily(family)) return true;
   if (TextShownScaled()) return false;
   const QFontMetrics metrics{QFont(family)};
   if (height > 0) return metrics.height() == height;
@@ -113,7 +115,7 @@ std::optional<int> IdentToCharset(std::string_view Ident) { return ValueOf(kChar
 QFont BuildQtFont(const std::string& name, int height, TFontStyles style, TFontPitch pitch) {
   RegisterFormFaces();
   QFont font;
-  font.setFamilies(FamiliesFor(name, height));
+  qtcompat::SetFontFamilies(font, FamiliesFor(name, height));
   font.setBold(style.Contains(fsBold));
   font.setItalic(style.Contains(fsItalic));
   font.setUnderline(style.Contains(fsUnderline));

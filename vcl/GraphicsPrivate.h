@@ -44,7 +44,7 @@ enum TLineUse : unsigned { luPlain = 0, luAccessKeys = 1, luRightToLeft = 2 };
 // One line of text as it is shown: the characters, and those that are underlined as access keys.
 struct TShownLine {
   QString Text;
-  QList<QTextLayout::FormatRange> Underlines;
+  QVector<QTextLayout::FormatRange> Underlines;
 };
 
 // The underline of an access key as a laid-out line draws it: a solid line of

@@ -31,21 +31,21 @@ QString ToQString(std::string_view text) {
 TShownLine WithAccessKeys(const QString& line) {
   TShownLine shown;
   for (qsizetype i = 0; i < line.size(); ++i) {
-    if (line[i] != u'&') {
-      shown.Text.append(line[i]);
+    if (line.at(i) != u'&') {
+      shown.Text.append(line.at(i));
       continue;
     }
     if (++i == line.size()) break;
-    if (line[i] != u'&') {
-      const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
+    if (line.at(i) != u'&') {
+      const bool pair = line.at(i).isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate();
       QTextLayout::FormatRange underline;
       underline.start = static_cast<int>(shown.Text.size());
       underline.length = pair ? 2 : 1;
       underline.format.setFontUnderline(true);
       shown.Underlines.append(underline);
-      if (pair) shown.Text.append(line[i++]);
+      if (pair) shown.Text.append(line.at(i++));
     }
-    shown.Text.append(line[i]);
+    shown.Text.append(line.at(i));
   }
   return shown;
 }
@@ -55,9 +55,9 @@ QStringList SplitLines(const QString& text) {
   QStringList lines;
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] != u'\r' && text[i] != u'\n') continue;
+    if (text.at(i) != u'\r' && text.at(i) != u'\n') continue;
     lines.append(text.mid(start, i - start));
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
     start = i + 1;
   }
   lines.append(text.mid(start));
@@ -67,7 +67,7 @@ QStringList SplitLines(const QString& text) {
 // Where text is cut at End inside a character (a grapheme cluster) too long
 // to keep whole: between two code points, never inside a surrogate pair.
 qsizetype CutInsideCharacter(const QString& text, qsizetype end) {
-  return text[end].isLowSurrogate() && text[end - 1].isHighSurrogate() ? end - 1 : end;
+  return text.at(end).isLowSurrogate() && text.at(end - 1).isHighSurrogate() ? end - 1 : end;
 }
 
 // Qt keeps an advance in 26.6 fixed point, which wraps beyond about 33 million

@@ -15,6 +15,7 @@
 
 #include "vcl/Graphics.h"
 #include "vcl/GraphicsPrivate.h"
+#include "vcl/qtcompat/HashMulti.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ struct TFontLook {
 
 struct TFontLookHash {
   size_t operator()(const TFontLook& look) const {
-    return qHashMulti(0, QByteArrayView(look.Name.data(), static_cast<qsizetype>(look.Name.size())), look.Height,
-                      look.Style, static_cast<int>(look.Pitch));
+    return qtcompat::HashMulti(QByteArray::fromRawData(look.Name.data(), static_cast<qsizetype>(look.Name.size())),
+                               look.Height, look.Style, static_cast<int>(look.Pitch));
   }
 };
 
@@ -89,7 +90,7 @@ struct TLineKey {
 };
 
 struct TLineKeyHash {
-  size_t operator()(const TLineKey& key) const { return qHashMulti(0, key.Font, key.Text, key.Use); }
+  size_t operator()(const TLineKey& key) const { return qtcompat::HashMulti(key.Font, key.Text, key.Use); }
 };
 
 struct TTextCaches {

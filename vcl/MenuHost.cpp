@@ -24,6 +24,9 @@
 #include "vcl/MenuProxyStyle.h"
 #include "vcl/QtBridge.h"
 #include "vcl/QtKeys.h"
+#include "vcl/qtcompat/ActionMenu.h"
+#include "vcl/qtcompat/MenuOptionTagging.h"
+#include "vcl/qtcompat/StyleName.h"
 
 namespace {
 
@@ -73,9 +76,11 @@ class TOwnerDrawFlag {
 };
 
 // The QMenu that shows the subitems of one item.
-class TMenuPopup : public QMenu, public TOwnerDrawFlag {
+class TMenuPopup : public qtcompat::TTaggingMenuWidget<QMenu>, public TOwnerDrawFlag {
  public:
-  TMenuPopup(TMenuItem& Item, QWidget* Parent) : QMenu(Parent), item_(&Item) { setSeparatorsCollapsible(false); }
+  TMenuPopup(TMenuItem& Item, QWidget* Parent) : TTaggingMenuWidget(Parent), item_(&Item) {
+    setSeparatorsCollapsible(false);
+  }
   // nullptr once the item left the menu.
   TMenuItem* Item() const { return item_; }
   void Detach() { item_ = nullptr; }
@@ -87,19 +92,17 @@ class TMenuPopup : public QMenu, public TOwnerDrawFlag {
     actionEvent(&changed);
   }
 
- protected:
-  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
-    QMenu::initStyleOption(option, action);
-    TagOwnerDrawn(option, action);
+  void TagMenuOption(QStyleOptionMenuItem& Option, const QAction& Action) const override {
+    TagOwnerDrawn(&Option, &Action);
   }
 
  private:
   TMenuItem* item_;
 };
 
-class TMenuBarWidget : public QMenuBar, public TOwnerDrawFlag {
+class TMenuBarWidget : public qtcompat::TTaggingMenuWidget<QMenuBar>, public TOwnerDrawFlag {
  public:
-  explicit TMenuBarWidget(QWidget* Parent) : QMenuBar(Parent) { setNativeMenuBar(false); }
+  explicit TMenuBarWidget(QWidget* Parent) : TTaggingMenuWidget(Parent) { setNativeMenuBar(false); }
 
   // Measures the items again and paints the bar at once.
   void Remeasure() {
@@ -111,10 +114,8 @@ class TMenuBarWidget : public QMenuBar, public TOwnerDrawFlag {
     if (isVisible()) repaint();
   }
 
- protected:
-  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
-    QMenuBar::initStyleOption(option, action);
-    TagOwnerDrawn(option, action);
+  void TagMenuOption(QStyleOptionMenuItem& Option, const QAction& Action) const override {
+    TagOwnerDrawn(&Option, &Action);
   }
 };
 
@@ -155,9 +156,11 @@ class TOwnerDrawStyle : public TMenuProxyStyle {
   // The size Qt was given stays with the action: a menu that opens again is laid out anew only when one changed.
   QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
                          const QWidget* Widget) const override {
-    const QSize size = TMenuProxyStyle::sizeFromContents(Type, Option, Size, Widget);
-    if ((Type == CT_MenuItem || Type == CT_MenuBarItem) && OwnerDrawnItem(Option))
-      static_cast<const TMenuItemAction*>(Option->styleObject)->SetMeasuredSize(size);
+    QStyleOptionMenuItem copy;
+    const QStyleOption* option = qtcompat::TaggedForMeasuring(Type, Option, Widget, copy);
+    const QSize size = TMenuProxyStyle::sizeFromContents(Type, option, Size, Widget);
+    if ((Type == CT_MenuItem || Type == CT_MenuBarItem) && OwnerDrawnItem(option))
+      static_cast<const TMenuItemAction*>(option->styleObject)->SetMeasuredSize(size);
     return size;
   }
 
@@ -190,7 +193,7 @@ class TOwnerDrawStyle : public TMenuProxyStyle {
 TOwnerDrawStyle* HostStyle() {
   static QPointer<TOwnerDrawStyle> style;
   if (!style) {
-    style = new TOwnerDrawStyle(QStyleFactory::create(QApplication::style()->name()));
+    style = new TOwnerDrawStyle(QStyleFactory::create(qtcompat::StyleName(*QApplication::style())));
     style->setParent(qApp);
   }
   return style;
@@ -713,7 +716,7 @@ void TMenuHost::AddActions(TMenuPopup& Popup, bool OwnerDrawn) {
 
 // A menu drawn by Qt checks one radio item of a group at a time.
 void TMenuHost::GroupRadioItems(TMenuPopup& Popup, bool OwnerDrawn) {
-  for (QActionGroup* group : Popup.findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly)) {
+  for (QActionGroup* group : Popup.findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
     for (QAction* action : group->actions()) group->removeAction(action);
     group->deleteLater();
   }
@@ -765,7 +768,7 @@ void TMenuHost::ShowItem(TMenuItemAction& Action, TMenuItem& Item, bool OwnerDra
     Action.setChecked(checked);
     Action.setIcon(icon);
   }
-  if (Action.menu<QMenu*>() != submenu) Action.setMenu(submenu.data());
+  if (qtcompat::ActionMenu(Action) != submenu) Action.setMenu(submenu.data());
 }
 
 TMenuPopup& TMenuHost::PopupFor(TMenuItem& Item) {

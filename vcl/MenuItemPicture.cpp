@@ -34,7 +34,7 @@ QSize ItemLimit(const QWidget* Widget) {
 double DeviceRatioOf(const QPainter& Painter) {
   const QTransform toDevice = Painter.deviceTransform();
   const bool evenScale = toDevice.type() == QTransform::TxScale && toDevice.m11() == toDevice.m22();
-  const double ratio = evenScale ? toDevice.m11() : Painter.device()->devicePixelRatio();
+  const double ratio = evenScale ? toDevice.m11() : Painter.device()->devicePixelRatioF();
   return std::clamp<double>(ratio, kMinDevicePixelRatio, kMaxDevicePixelRatio);
 }
 

@@ -10,6 +10,7 @@
 
 #include "vcl/MenuDecorations.h"
 #include "vcl/Menus.h"
+#include "vcl/qtcompat/MenuOptionTagging.h"
 
 namespace {
 
@@ -61,21 +62,24 @@ QSize TMenuProxyStyle::MeasuredSize(TMenuItem& Item, const QFont& Font) const {
 
 void TMenuProxyStyle::drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
                                   const QWidget* Widget) const {
+  QStyleOptionMenuItem tagged;
+  // Under Qt 5 the item behind a menu widget's option is found here (vcl/qtcompat).
+  const QStyleOption* option = qtcompat::TaggedForPainting(Element, Option, Widget, tagged);
   switch (Element) {
     case CE_MenuItem:
     case CE_MenuBarItem:
-      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(Option))
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
         if (PaintItem(Element, *item, *Painter, Widget)) return;
       break;
     case CE_MenuBarEmptyArea:
-      if (IsOurMenuBar(Widget)) return Painter->fillRect(Option->rect, MenuBarColor());
+      if (IsOurMenuBar(Widget)) return Painter->fillRect(option->rect, MenuBarColor());
       break;
     case CE_MenuEmptyArea:
-      if (IsOurMenu(Widget)) return PaintMenuEmptyArea(*Option, *Painter, Widget);
+      if (IsOurMenu(Widget)) return PaintMenuEmptyArea(*option, *Painter, Widget);
       break;
     default: break;
   }
-  QProxyStyle::drawControl(Element, Option, Painter, Widget);
+  QProxyStyle::drawControl(Element, option, Painter, Widget);
 }
 
 // True when the item was painted: by its owner, with what the platform adds on

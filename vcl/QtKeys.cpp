@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "vcl/qtcompat/KeyCombination.h"
+
 namespace {
 
 constexpr TShortCut kVirtualKeyMask = 0x00FF;
@@ -57,9 +59,8 @@ QKeySequence KeySequenceOf(TShortCut ShortCut) {
 
 TShortCut ShortCutOf(const QKeySequence& Sequence) {
   if (Sequence.count() != 1) return scNone;
-  const QKeyCombination combination = Sequence[0];
   TShortCut modifiers = scNone;
-  Qt::KeyboardModifiers rest = combination.keyboardModifiers();
+  Qt::KeyboardModifiers rest = qtcompat::ModifiersAt(Sequence, 0);
   for (const auto& [flag, modifier] : kModifiers) {
     if (!rest.testFlag(modifier)) continue;
     modifiers |= flag;
@@ -67,7 +68,7 @@ TShortCut ShortCutOf(const QKeySequence& Sequence) {
   }
   // Of the other modifiers only the number pad's is a part of the key.
   if (rest & ~Qt::KeypadModifier) return scNone;
-  const int key = static_cast<int>(rest) | combination.key();
+  const int key = static_cast<int>(rest) | qtcompat::KeyAt(Sequence, 0);
   const auto& keys = QtKeys();
   for (int code = 0; code < kVirtualKeys; ++code)
     if (keys[code] == key) return static_cast<TShortCut>(modifiers | code);

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "vcl/qtcompat/MouseEventPosition.h"
+
 namespace {
 
 // A label that reports a left click: a press and a release over it.
@@ -26,7 +28,7 @@ class TClickableLabel : public QLabel {
     QLabel::mousePressEvent(event);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(qtcompat::MouseEventPosition(*event).toPoint());
     pressed_ = false;
     QLabel::mouseReleaseEvent(event);
     if (click) on_click_();
@@ -296,7 +298,7 @@ TComboBox::TComboBox(TComponent* AOwner)
   items_->on_change_ = [this] { ShowItems(); };
   SetStyle(style_);
   // A list-only box changes by its selection, an editable one by its text.
-  QObject::connect(&Box(), &QComboBox::currentIndexChanged, [this] {
+  QObject::connect(&Box(), qOverload<int>(&QComboBox::currentIndexChanged), [this] {
     if (!Box().isEditable()) UserChanged();
   });
   QObject::connect(&Box(), &QComboBox::editTextChanged, [this] {
