@@ -13,8 +13,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelvmenu)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${KELVMENU_PACKAGE_MAINTAINER}")
+# The packages install below /usr whatever prefix the build has for cmake --install. The plugin's
+# folder is the absolute one Qt names; staging through DESTDIR keeps it inside the package.
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# The plugin's folder is the absolute one Qt names; staging through DESTDIR keeps it inside the package.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 
