@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks Debian packages that cpack made (scripts/packages.sh makes all three), without root and
 # without installing them: each names its package, version, maintainer and description and depends
-# on the Qt it was built for and on no other; no two of them own the same file; unpacked together
+# on the Qt it was built for and on no other; no binary looks for libraries in a folder of the
+# build machine (RPATH, RUNPATH); no two of them own the same file; unpacked together
 # into a scratch root, the tools run from there, and a program of each style package's Qt, which
 # knows nothing of the style, finds the style kelvmenu with no QT_PLUGIN_PATH.
 #
@@ -46,6 +47,13 @@ for deb in "$@"; do
   [ -z "$outside" ] || fail "$name installs outside /usr/bin, /usr/lib and /usr/share: $outside"
   dpkg-deb -x "$deb" "$root"
 done
+
+# A binary that looks for libraries in a folder of the build machine works there and nowhere else.
+while IFS= read -r -d '' file; do
+  search=$(readelf -d "$file" 2>/dev/null | sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p' || true)
+  [[ -z $search || $search =~ ^(\$ORIGIN|/usr/lib)[^:]*(:(\$ORIGIN|/usr/lib)[^:]*)*$ ]] ||
+    fail "${file#"$root"} looks for libraries in $search"
+done < <(find "$root" -type f -print0)
 
 # dpkg refuses a package that would take over another's file, so the two styles install side by side.
 shared=$(sort "$scratch"/*.files | uniq -d)
