@@ -21,10 +21,9 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-if(KELVMENU_QT_MAJOR EQUAL 6 AND KELVMENU_BUILD_PROGRAMS)
+if(KELVMENU_INSTALL_PROGRAMS)
   set(CPACK_COMPONENTS_ALL style tools)
 else()
-  # The programs of a Qt 5 build would take the same paths as the Qt 6 ones.
   set(CPACK_COMPONENTS_ALL style)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
