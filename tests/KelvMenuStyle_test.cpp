@@ -616,6 +616,50 @@ TEST(KelvMenuStyleOnScreen, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner
   }
 }
 
+// A menu bar that tells how it hands its items to the style.
+class TOptionMenuBar : public QMenuBar {
+ public:
+  using QMenuBar::initStyleOption;
+};
+
+// A bar inside a window at an odd offset (half a device pixel at 1.5) shows
+// its item on the window's device grid: every device pixel as the style paints
+// the item in that place of the window, blocks and text alike.
+TEST(KelvMenuStyleOnScreen, BarInAChildWidgetLiesOnTheWindowsDeviceGrid) {
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  KelvMenuStyle style(QStringLiteral("Fusion"));
+  QWidget window;
+  window.resize(200, 60);
+  auto* bar = new TOptionMenuBar;
+  bar->setParent(&window);
+  bar->setNativeMenuBar(false);
+  bar->setStyle(&style);
+  bar->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("Open"));
+  bar->move(3, 5);
+  bar->resize(150, bar->sizeHint().height());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const double ratio = window.devicePixelRatio();
+  ASSERT_GT(ratio, 1.0) << "runs on a screen of a device pixel ratio above 1";
+  QAction* file = bar->actions().first();
+  QStyleOptionMenuItem option;
+  bar->initStyleOption(&option, file);
+  option.rect = bar->actionGeometry(file).translated(bar->pos());
+
+  QImage expected(qRound(window.width() * ratio), qRound(window.height() * ratio), QImage::Format_RGB32);
+  expected.setDevicePixelRatio(ratio);
+  expected.fill(Qt::black);
+  QPainter painter(&expected);
+  style.drawControl(QStyle::CE_MenuBarItem, &option, &painter, bar);
+  painter.end();
+  const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), expected.size());
+  const auto edge = [ratio](int logical) { return qRound(logical * ratio); };
+  for (int y = edge(option.rect.top()); y < edge(option.rect.bottom() + 1); ++y)
+    for (int x = edge(option.rect.left()); x < edge(option.rect.right() + 1); ++x)
+      ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << "device " << x << "," << y;
+}
+
 TEST(KelvMenuStyleFont, ItemsTakeTheSettingsFontWhenTheFileGivesOneElseTheMenus) {
   QTemporaryDir dir;
   const std::string withFont =

@@ -61,16 +61,33 @@ double BoundedRatio(double Ratio, const QSize& Size) {
   return std::max(kMinDevicePixelRatio, std::sqrt(kMaxDevicePictureArea / area));
 }
 
-// Shows what Canvas painted for Place: its device picture starts on the
-// device pixel where Place does, so that it is copied pixel for pixel.
-void ShowPicture(TCanvas& Canvas, const QRect& Place, QPainter& Painter) {
+// Where Place lies on the screen's logical grid: its corner as the painter
+// maps it to the device, back in the device's logical pixels. A child widget
+// lies at its offset in the window, and the device grid is the window's, not
+// the child's. A painter that turns or shears has no such grid; its place is
+// then taken as it is.
+TPoint ScreenOrigin(const QPainter& Painter, const QRect& Place) {
+  const QTransform toDevice = Painter.deviceTransform();
+  if (toDevice.type() > QTransform::TxScale) return {Place.left(), Place.top()};
+  const QPointF corner = toDevice.map(QPointF(Place.topLeft()));
+  const double ratio = DeviceRatioOf(Painter);
+  return {static_cast<int>(std::lround(corner.x() / ratio)), static_cast<int>(std::lround(corner.y() / ratio))};
+}
+
+// Shows what Canvas painted for Place, which lies at Origin on the screen's
+// grid: its device picture starts on the device pixel where Origin does, so
+// that it is copied pixel for pixel.
+void ShowPicture(TCanvas& Canvas, const QRect& Place, TPoint Origin, QPainter& Painter) {
   const QImage& picture = Canvas.DevicePicture();
   const double ratio = picture.devicePixelRatio();
-  const auto onDevice = [ratio](int logical) { return static_cast<double>(DeviceCoordinate(logical, ratio)) / ratio; };
+  // How far the device pixel where a logical coordinate lies is from the coordinate, in logical pixels.
+  const auto snap = [ratio](int logical) {
+    return static_cast<double>(DeviceCoordinate(logical, ratio)) / ratio - logical;
+  };
   // The picture meets the device pixel for pixel: smoothing would only make Qt interpolate, slowly, to the same pixels.
   const bool smooth = Painter.testRenderHint(QPainter::SmoothPixmapTransform);
   Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  Painter.drawImage(QPointF(onDevice(Place.left()), onDevice(Place.top())), picture);
+  Painter.drawImage(QPointF(Place.left() + snap(Origin.X), Place.top() + snap(Origin.Y)), picture);
   Painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
@@ -110,11 +127,12 @@ void PaintMenuItemPicture(TMenuItemBitmaps& Bitmaps, const QRect& Place, const Q
   if (shown.isEmpty()) return;
   const TRect itemRect = Rect(0, 0, shown.width(), shown.height());
   TCanvas& canvas = *Bitmaps.Sized(shown.width(), shown.height()).Canvas();
-  canvas.SetDevicePixelRatio(BoundedRatio(DeviceRatioOf(Painter), shown.size()), {shown.left(), shown.top()});
+  const TPoint origin = ScreenOrigin(Painter, shown);
+  canvas.SetDevicePixelRatio(BoundedRatio(DeviceRatioOf(Painter), shown.size()), origin);
   PresetMenuItemCanvas(canvas, Font, Look.Selected);
   canvas.FillRect(itemRect);
   Draw(canvas, itemRect);
   // The arrow takes the colour the owner left in the canvas font: its caption's.
   if (Look.SubMenuArrow) DrawSubmenuArrow(canvas, itemRect, Look.RightToLeft);
-  ShowPicture(canvas, shown, Painter);
+  ShowPicture(canvas, shown, origin, Painter);
 }
