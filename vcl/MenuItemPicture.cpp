@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "vcl/DevicePicture.h"
@@ -64,14 +65,19 @@ double BoundedRatio(double Ratio, const QSize& Size) {
 // Where Place lies on the screen's logical grid: its corner as the painter
 // maps it to the device, back in the device's logical pixels. A child widget
 // lies at its offset in the window, and the device grid is the window's, not
-// the child's. A painter that turns or shears has no such grid; its place is
-// then taken as it is.
+// the child's. A painter that turns or shears (or one of no finite place) has
+// no such grid; its place is then taken as it is.
 TPoint ScreenOrigin(const QPainter& Painter, const QRect& Place) {
   const QTransform toDevice = Painter.deviceTransform();
-  if (toDevice.type() > QTransform::TxScale) return {Place.left(), Place.top()};
   const QPointF corner = toDevice.map(QPointF(Place.topLeft()));
+  if (toDevice.type() > QTransform::TxScale || !std::isfinite(corner.x()) || !std::isfinite(corner.y()))
+    return {Place.left(), Place.top()};
   const double ratio = DeviceRatioOf(Painter);
-  return {static_cast<int>(std::lround(corner.x() / ratio)), static_cast<int>(std::lround(corner.y() / ratio))};
+  // A painter moved far off its device still gives a place on the grid.
+  const auto logical = [ratio](double device) {
+    return static_cast<int>(std::clamp<double>(std::round(device / ratio), INT_MIN, INT_MAX));
+  };
+  return {logical(corner.x()), logical(corner.y())};
 }
 
 // Shows what Canvas painted for Place, which lies at Origin on the screen's
