@@ -289,6 +289,55 @@ TEST(DevicePictureTest, WhatWasPaintedLastOverALogicalPixelShows) {
   ExpectBlocks(*filled.canvas, 2);
 }
 
+// A picture drawn with a fine one shows the fine one in the device picture,
+// from the device pixel where the picture's place starts, over what lay under
+// the picture; its logical pixels are those of the picture alone, and what is
+// painted over it later shows as blocks.
+TEST(DevicePictureTest, APictureWithAFineOneShowsItOverWhatLayUnder) {
+  constexpr int kSide = 6;
+  constexpr TPoint kAt{5, 3};
+  const QRgb kLogical = qRgb(200, 0, 0), kFineInk = qRgb(0, 0, 200);
+  QImage picture(kSide, kSide, QImage::Format_ARGB32);
+  picture.fill(kLogical);
+  struct TCase {
+    double Ratio;
+    TPoint Origin;
+  } const cases[] = {{2, {}}, {1.5, {}}, {1.5, {1, 0}}, {3, {2, 7}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ratio " << c.Ratio << " origin " << c.Origin.X << "," << c.Origin.Y);
+    const int fineSide = qRound(kSide * c.Ratio);
+    QImage fine(fineSide, fineSide, QImage::Format_ARGB32);  // ink on the left half, clear on the right
+    fine.fill(Qt::transparent);
+    for (int y = 0; y < fineSide; ++y)
+      for (int x = 0; x < fineSide / 2; ++x) fine.setPixel(x, y, kFineInk);
+    const auto paint = [&](TCanvas& canvas, bool withPicture) {
+      canvas.Brush()->SetColor(kFill);
+      canvas.FillRect(Rect(0, 0, 8, 20));  // under the picture's left part
+      if (withPicture) canvas.DrawImage(kAt.X, kAt.Y, picture, fine);
+    };
+    TCanvasAtRatio f(20, 12, c.Ratio, c.Origin), under(20, 12, c.Ratio, c.Origin), plain(20, 12, 1);
+    paint(*f.canvas, true);
+    paint(*under.canvas, false);
+    paint(*plain.canvas, true);
+    EXPECT_EQ(f.bitmap.Image(), plain.bitmap.Image());
+
+    const QImage& shown = f.canvas->DevicePicture();
+    const QImage& beneath = under.canvas->DevicePicture();
+    const QRect place(QPoint(Edge(kAt.X, c.Origin.X, c.Ratio), Edge(kAt.Y, c.Origin.Y, c.Ratio)),
+                      QPoint(Edge(kAt.X + kSide, c.Origin.X, c.Ratio) - 1, Edge(kAt.Y + kSide, c.Origin.Y, c.Ratio) - 1));
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QPoint inFine = QPoint(x, y) - place.topLeft();
+        const bool ink = place.contains(x, y) && inFine.x() < fineSide / 2 && inFine.y() < fineSide;
+        ASSERT_EQ(shown.pixel(x, y), ink ? kFineInk : beneath.pixel(x, y)) << "device " << x << "," << y;
+      }
+
+    f.canvas->Brush()->SetColor(kFrame);
+    f.canvas->FillRect(Rect(kAt.X, kAt.Y, kAt.X + kSide, kAt.Y + kSide));
+    ExpectBlocks(*f.canvas, c.Ratio, c.Origin);
+  }
+}
+
 // fonts-wine's MS Sans Serif has one size: scaled, Qt would spread its small
 // glyphs over doubled advances, so once a canvas paints for a high-density
 // screen every font, including one found before, takes a scalable face.

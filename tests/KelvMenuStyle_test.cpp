@@ -525,8 +525,9 @@ QImage PaintedAt(const KelvMenuStyle& Style, const QStyleOptionMenuItem& Option,
 // colour at ratio 1, and so does the whole of an item without text; the
 // caption and shortcut between them are drawn finer than blocks. Shown is the
 // item in Place at Ratio, Logical the same at ratio 1, both from the origin.
+// The logical pixels Fine, an image shown at the device's resolution, are left out.
 void ExpectShapesAsBlocksAndTextFiner(const QImage& Logical, const QImage& Shown, const QRect& Place, double Ratio,
-                                      bool RightToLeft, bool HasText) {
+                                      bool RightToLeft, bool HasText, const QRect& Fine = {}) {
   const auto edge = [Ratio](int Logical) { return qRound(Logical * Ratio); };
   int finerBlocks = 0;
   for (int y = Place.top(); y <= Place.bottom(); ++y) {
@@ -534,6 +535,7 @@ void ExpectShapesAsBlocksAndTextFiner(const QImage& Logical, const QImage& Shown
       // The distance from the item's leading edge, the same in either layout.
       const int lead = RightToLeft ? Place.right() - x : x - Place.left();
       const bool textBand = HasText && lead >= Place.height() && lead < Place.width() - kSubmenuArrowRoom;
+      if (Fine.contains(x, y)) continue;
       const QRgb colour = Logical.pixel(x, y);
       bool block = true;
       for (int dy = edge(y); dy < edge(y + 1); ++dy)
@@ -573,6 +575,63 @@ TEST(KelvMenuStyleAtRatio, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner)
     ASSERT_EQ(shown.size(), QSize(qRound(kItemSize.width() * c.Ratio), qRound(kItemSize.height() * c.Ratio)));
     ExpectShapesAsBlocksAndTextFiner(PaintedAt(style, option, 1), shown, option.rect, c.Ratio, c.RightToLeft,
                                      c.Type != QStyleOptionMenuItem::Separator);
+  }
+}
+
+QIcon IconOfTwoSizes(QColor Small, QColor Large) {
+  QIcon icon;
+  for (const auto& [side, colour] : {std::pair{16, Small}, std::pair{32, Large}}) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(colour);
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+// The logical pixels where the item shows its image: those that change with the icon's colours.
+QRect ImagePlace(const KelvMenuStyle& Style, QStyleOptionMenuItem Option) {
+  Option.icon = SolidIcon(QColor(255, 0, 0));
+  const QImage red = PaintedAt(Style, Option, 1);
+  Option.icon = SolidIcon(QColor(0, 255, 0));
+  const QImage green = PaintedAt(Style, Option, 1);
+  QRect place;
+  for (int y = 0; y < red.height(); ++y)
+    for (int x = 0; x < red.width(); ++x)
+      if (red.pixel(x, y) != green.pixel(x, y)) place |= QRect(x, y, 1, 1);
+  return place;
+}
+
+// An icon with a picture as fine as the screen shows that picture in the
+// image's place, as Qt's own styles do, in the item's state (disabled, the
+// icon's disabled picture); every other logical pixel, the image's shadow
+// included, is a block of its colour at ratio 1.
+TEST(KelvMenuStyleAtRatio, IconWithAPictureAsFineAsTheScreenShowsIt) {
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  const KelvMenuStyle style(QStringLiteral("Fusion"));
+  const QIcon icon = IconOfTwoSizes(QColor(255, 0, 0), QColor(0, 0, 255));
+  struct TCase {
+    bool Enabled, RightToLeft;
+    double Ratio;
+  } const cases[] = {{true, false, 2}, {true, true, 2}, {false, false, 2},
+                     {true, false, 1.5}, {true, true, 1.5}, {false, true, 1.5}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.Enabled ? "" : "disabled ") << "at " << c.Ratio
+                                    << (c.RightToLeft ? " right-to-left" : ""));
+    QStyleOptionMenuItem option =
+        ItemOption("&Open", QStyleOptionMenuItem::Normal, false, c.Enabled, c.RightToLeft, QSize(160, 22));
+    const QRect image = ImagePlace(style, option);
+    ASSERT_EQ(image.size(), QSize(16, 16));
+    option.icon = icon;
+    const QImage shown = PaintedAt(style, option, c.Ratio);
+    ExpectShapesAsBlocksAndTextFiner(PaintedAt(style, option, 1), shown, option.rect, c.Ratio, c.RightToLeft, true,
+                                     image);
+    const QImage large =
+        icon.pixmap(QSize(16, 16), c.Ratio, c.Enabled ? QIcon::Normal : QIcon::Disabled).toImage();
+    const QRgb fine = large.convertToFormat(QImage::Format_RGB32).pixel(large.width() / 2, large.height() / 2);
+    const auto edge = [&](int logical) { return qRound(logical * c.Ratio); };
+    for (int y = edge(image.top()); y < edge(image.bottom() + 1); ++y)
+      for (int x = edge(image.left()); x < edge(image.right() + 1); ++x)
+        ASSERT_EQ(shown.pixel(x, y), fine) << "device " << x << "," << y;
   }
 }
 

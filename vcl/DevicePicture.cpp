@@ -173,3 +173,12 @@ void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<voi
   painter.translate(shift(origin_.X), shift(origin_.Y));
   Paint(painter);
 }
+
+void TDevicePicture::PaintPicture(const raster::Area& Clip, TPoint At, const QImage& Fine) {
+  const QRect corner(QPoint(Edge(At.X, origin_.X), Edge(At.Y, origin_.Y)), Fine.size());
+  const QRect shown = DeviceRect(Clip).intersected(corner).intersected(picture_.rect());
+  if (shown.isEmpty()) return;
+  const raster::Area from{shown.left() - corner.left(), shown.top() - corner.top(), shown.right() + 1 - corner.left(),
+                          shown.bottom() + 1 - corner.top()};
+  raster::Copy(picture_, shown.left(), shown.top(), Fine, from, raster::CopyMode::Alpha);
+}

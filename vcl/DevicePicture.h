@@ -5,7 +5,8 @@
 // 1. This picture, at the device's resolution, shows every logical pixel that
 // a shape, fill or copy set as one solid block of device pixels, while text is
 // drawn into it by Qt at the device's resolution, so that captions are as
-// sharp as Qt's own. Whatever was painted last over a logical pixel shows.
+// sharp as Qt's own, and so are pictures that come in the device's resolution.
+// Whatever was painted last over a logical pixel shows.
 //
 // Logical pixel x covers device columns round((o + x) * r) - round(o * r) up
 // to the same for x + 1, where o is the bitmap's place on the screen's logical
@@ -59,6 +60,10 @@ class TDevicePicture {
   // resolution over the blocks as last synced, clipped to the device pixels of
   // the logical pixels Clip.
   void PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint);
+  // Blends Fine, a picture at the device's resolution, over the blocks as last
+  // synced, its top-left corner where logical pixel At starts, within the
+  // device pixels of the logical pixels Clip.
+  void PaintPicture(const raster::Area& Clip, TPoint At, const QImage& Fine);
 
  private:
   // The device column (row) where logical column (row) Logical starts, Origin being the bitmap's corner.

@@ -416,6 +416,12 @@ class TCanvas : public TPersistent {
   // Blends Picture over the canvas by its alpha (copies it, for a picture
   // without alpha), unscaled, with its top-left corner at (X, Y).
   void DrawImage(int X, int Y, const QImage& Picture);
+  // As DrawImage, with Fine, the same picture at the resolution of the device
+  // the canvas paints for (Picture's size times the ratio, or about), shown in
+  // the device picture instead of Picture's blocks: blended over what lay
+  // under Picture, as sharp as text, until something is painted over it. At
+  // ratio 1, or with a null Fine, the same as DrawImage.
+  void DrawImage(int X, int Y, const QImage& Picture, const QImage& Fine);
 
   // Changes the colours of Rect, clipped to the bitmap, where they lie:
   // Change gets each row Y, from column X on, as Count pixels in 32 bits
@@ -438,7 +444,7 @@ class TCanvas : public TPersistent {
   // picture of the device's resolution (its devicePixelRatio the ratio) in
   // which every logical pixel that a shape, fill or copy set last is a solid
   // block of device pixels, and text drawn last is drawn by Qt at the device's
-  // resolution, as sharp as Qt's own.
+  // resolution, as sharp as Qt's own (so is a picture drawn with its Fine one).
   const QImage& DevicePicture();
 
  private:

@@ -159,6 +159,19 @@ int64_t ScaledSource(int64_t target, int64_t targetStart, int64_t targetLength, 
   return sourceStart + static_cast<int64_t>(offset);
 }
 
+// Which pixels of Source a copy with its top-left corner at (X, Y) of Target
+// writes, clipped to Target: To in Target, From in Source.
+struct TClippedCopy {
+  raster::Area To, From;
+};
+
+TClippedCopy ClippedCopy(const QImage& Target, int X, int Y, const QImage& Source) {
+  const raster::Area to = raster::Clip(Target, X, Y, int64_t{X} + Source.width(), int64_t{Y} + Source.height());
+  if (to.Empty()) return {};
+  return {to, {static_cast<int>(to.left - int64_t{X}), static_cast<int>(to.top - int64_t{Y}),
+               static_cast<int>(to.right - int64_t{X}), static_cast<int>(to.bottom - int64_t{Y})}};
+}
+
 }  // namespace
 
 TCanvas::TCanvas(TBitmap& Bitmap)
@@ -211,15 +224,25 @@ void TCanvas::CopyArea(int X, int Y, const QImage& Source, const raster::Area& F
 }
 
 void TCanvas::CopyClipped(int X, int Y, const QImage& Source, raster::CopyMode Mode, QRgb Key) {
-  const raster::Area to = raster::Clip(Surface(), X, Y, int64_t{X} + Source.width(), int64_t{Y} + Source.height());
-  if (to.Empty()) return;
-  const raster::Area from{static_cast<int>(to.left - int64_t{X}), static_cast<int>(to.top - int64_t{Y}),
-                          static_cast<int>(to.right - int64_t{X}), static_cast<int>(to.bottom - int64_t{Y})};
-  CopyArea(to.left, to.top, Source, from, Mode, Key);
+  const TClippedCopy copy = ClippedCopy(Surface(), X, Y, Source);
+  if (!copy.To.Empty()) CopyArea(copy.To.left, copy.To.top, Source, copy.From, Mode, Key);
 }
 
 void TCanvas::DrawImage(int X, int Y, const QImage& Picture) {
   if (!Picture.isNull()) CopyClipped(X, Y, Picture, raster::CopyMode::Alpha);
+}
+
+void TCanvas::DrawImage(int X, int Y, const QImage& Picture, const QImage& Fine) {
+  if (!device_ || Fine.isNull()) return DrawImage(X, Y, Picture);
+  if (Picture.isNull()) return;
+  QImage& target = Surface();
+  const TClippedCopy copy = ClippedCopy(target, X, Y, Picture);
+  if (copy.To.Empty()) return;
+  // The blocks show what lies under the picture; the picture's own logical
+  // pixels stay unmarked, so that the fine picture shows over them.
+  device_->Sync(target);
+  raster::Copy(target, copy.To.left, copy.To.top, Picture, copy.From, raster::CopyMode::Alpha);
+  device_->PaintPicture(copy.To, {X, Y}, Fine);
 }
 
 void TCanvas::ChangePixels(const TRect& Rect, const TPixelChange& Change) {
