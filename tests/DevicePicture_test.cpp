@@ -10,8 +10,12 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vcl/Graphics.h"
 
@@ -335,6 +339,119 @@ TEST(DevicePictureTest, APictureWithAFineOneShowsItOverWhatLayUnder) {
     f.canvas->Brush()->SetColor(kFrame);
     f.canvas->FillRect(Rect(kAt.X, kAt.Y, kAt.X + kSide, kAt.Y + kSide));
     ExpectBlocks(*f.canvas, c.Ratio, c.Origin);
+  }
+}
+
+// Captions over a fill, one with a solid brush, lines that overlap.
+void PaintCaptions(TCanvas& canvas) {
+  canvas.Brush()->SetColor(kFill);
+  canvas.FillRect(Rect(0, 0, 30, 20));
+  canvas.Brush()->SetStyle(bsClear);
+  DrawText(canvas.Handle(), "&Open\r\nSave &as", Rect(2, 1, 56, 30), DT_LEFT);
+  DrawText(canvas.Handle(), "Ctrl+O", Rect(2, 3, 58, 20), DT_RIGHT);
+  canvas.Brush()->SetStyle(bsSolid);
+  canvas.Brush()->SetColor(kBack);
+  canvas.TextOut(20, 14, "Exit");
+}
+
+// Text on a canvas painting for a dense screen is drawn into the bitmap only
+// when something reads there or paints there: whatever does gets the pixels of
+// ratio 1, where text is drawn at once.
+TEST(DevicePictureTest, ReadersAfterTextGetThePixelsOfRatioOne) {
+  constexpr int kWidth = 60, kHeight = 32;
+  const auto pixelsOf = [](TBitmap& bitmap) {
+    QImage read(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < read.height(); ++y)
+      for (int x = 0; x < read.width(); ++x) {
+        const TColor color = bitmap.Canvas()->Pixels(x, y);
+        read.setPixel(x, y, qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+      }
+    return read;
+  };
+  const auto rows = [](TBitmap& bitmap) {
+    QImage read(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < read.height(); ++y) std::memcpy(read.scanLine(y), bitmap.ScanLine(y), read.bytesPerLine());
+    return read;
+  };
+  const auto copied = [](TBitmap& bitmap) {
+    TBitmap other;
+    other.SetSize(bitmap.Width(), bitmap.Height());
+    other.Canvas()->CopyRect(other.Canvas()->ClipRect(), bitmap.Canvas(), bitmap.Canvas()->ClipRect());
+    return other.Image();
+  };
+  const auto drawn = [](TBitmap& bitmap) {
+    TBitmap other;
+    other.SetSize(bitmap.Width(), bitmap.Height());
+    other.Canvas()->Draw(0, 0, &bitmap);
+    return other.Image();
+  };
+  const auto assigned = [](TBitmap& bitmap) {
+    TBitmap other;
+    other.Assign(&bitmap);
+    return other.Image();
+  };
+  const auto saved = [](TBitmap& bitmap) {
+    const std::vector<uint8_t> data = bitmap.Data();
+    return QImage::fromData(data.data(), static_cast<int>(data.size())).convertToFormat(QImage::Format_RGB32);
+  };
+  const auto after = [](const std::function<void(TBitmap&)>& change) {
+    return [change](TBitmap& bitmap) {
+      change(bitmap);
+      return bitmap.Image();
+    };
+  };
+  QImage blend(5, 5, QImage::Format_ARGB32);
+  blend.fill(qRgba(0, 0, 255, 128));
+  const std::pair<const char*, std::function<QImage(TBitmap&)>> readers[] = {
+      {"its pixels", pixelsOf},
+      {"its rows", rows},
+      {"a copy to another canvas", copied},
+      {"a draw on another canvas", drawn},
+      {"an assignment", assigned},
+      {"its file data", saved},
+      {"a copy within it", after([](TBitmap& b) { b.Canvas()->CopyRect(Rect(30, 0, 60, 32), b.Canvas(), Rect(0, 0, 30, 32)); })},
+      {"a colour change over the text",
+       after([](TBitmap& b) {
+         b.Canvas()->ChangePixels(Rect(4, 2, 20, 12), [](int, int, QRgb* p, int n) {
+           for (int i = 0; i < n; ++i) p[i] = ~p[i];
+         });
+       })},
+      {"a fill over part of the text", after([](TBitmap& b) { b.Canvas()->FillRect(Rect(0, 5, 12, 9)); })},
+      {"a fill over all of it", after([](TBitmap& b) { b.Canvas()->FillRect(Rect(0, 0, 60, 32)); })},
+      {"a line through the text",
+       after([](TBitmap& b) {
+         b.Canvas()->MoveTo(0, 0);
+         b.Canvas()->LineTo(50, 20);
+       })},
+      {"a frame round it", after([](TBitmap& b) { b.Canvas()->Rectangle(1, 1, 40, 25); })},
+      {"a pixel set in it", after([](TBitmap& b) { b.Canvas()->SetPixels(5, 5, kFrame); })},
+      {"a picture blended over it", after([blend](TBitmap& b) { b.Canvas()->DrawImage(3, 3, blend); })},
+      {"more text over it", after([](TBitmap& b) { b.Canvas()->TextOut(4, 2, "WW"); })},
+      {"a larger size", after([](TBitmap& b) { b.SetSize(70, 40); })},
+      {"another pixel format", after([](TBitmap& b) { b.SetPixelFormat(pf24bit); })},
+  };
+  for (const double ratio : {2.0, 1.5})
+    for (const auto& [what, read] : readers) {
+      SCOPED_TRACE(testing::Message() << what << " at " << ratio);
+      TCanvasAtRatio dense(kWidth, kHeight, ratio), plain(kWidth, kHeight, 1);
+      PaintCaptions(*dense.canvas);
+      PaintCaptions(*plain.canvas);
+      EXPECT_EQ(read(dense.bitmap), read(plain.bitmap));
+    }
+}
+
+// Moved on the screen, a canvas shows every pixel anew as blocks: its text, drawn into the bitmap first, too.
+TEST(DevicePictureTest, TextShowsAsBlocksOnceTheCanvasMoves) {
+  for (const double ratio : {2.0, 1.5}) {
+    SCOPED_TRACE(ratio);
+    TCanvasAtRatio dense(60, 32, ratio), plain(60, 32, 1);
+    PaintCaptions(*dense.canvas);
+    PaintCaptions(*plain.canvas);
+    dense.canvas->SetDevicePixelRatio(ratio, {3, 1});
+    const QImage shown = dense.canvas->DevicePicture().copy();
+    EXPECT_EQ(dense.bitmap.Image(), plain.bitmap.Image());
+    ExpectBlocks(*dense.canvas, ratio, {3, 1});
+    EXPECT_EQ(dense.canvas->DevicePicture(), shown);
   }
 }
 

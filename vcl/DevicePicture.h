@@ -51,6 +51,9 @@ class TDevicePicture {
   // Every pixel of the bitmap may have changed (it was replaced, or handed out row by row).
   void MarkAll() { whole_ = true; }
 
+  // The pixels of Logical that the next sync reads: every marked one, or all
+  // of them when the picture is to show every pixel anew.
+  raster::Area Unsynced(const QImage& Logical) const;
   // Shows every marked pixel of Logical as its block: before text is drawn
   // into Logical, so that the blocks hold what lies under the text.
   void Sync(const QImage& Logical);
@@ -71,9 +74,13 @@ class TDevicePicture {
   // Edge of every logical column (row) from 0 to the bitmap's width (height), found when it is sized.
   std::vector<int> Edges(int Count, int Origin) const;
   QRect DeviceRect(const raster::Area& Area) const;
+  // Whether the mask and the picture are sized for Logical.
+  bool Fits(const QImage& Logical) const;
   // Sizes the mask and the picture for Logical; a new size leaves every pixel to be shown again.
   void Fit(const QImage& Logical);
   void Mark(int Y, int Left, int Right);
+  // Shows every pixel of Logical anew.
+  void SyncWhole(const QImage& Logical);
 
   double ratio_;
   TPoint origin_;
@@ -81,6 +88,7 @@ class TDevicePicture {
   QSize logical_size_;
   std::vector<int> column_edges_;
   std::vector<int> row_edges_;
+  TPoint edges_origin_;  // the origin the edges were found for
   std::vector<uint8_t> marked_;  // one byte per logical pixel, row by row
   raster::Area marked_box_;      // holds every marked pixel
   bool whole_ = true;
