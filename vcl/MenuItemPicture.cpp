@@ -80,6 +80,18 @@ TPoint ScreenOrigin(const QPainter& Painter, const QRect& Place) {
   return {logical(corner.x()), logical(corner.y())};
 }
 
+// Copies Picture, of the painter's device pixel ratio, to the device with its
+// corner on device pixel Corner. Qt resamples a picture drawn through a
+// scaling painter pixel by pixel even where the scales meet, at every ratio
+// but 2; drawn in the device's own pixels, it is copied.
+void CopyToDevice(const QImage& Picture, QPointF Corner, QPainter& Painter) {
+  Painter.save();
+  Painter.setWorldTransform(Painter.deviceTransform().inverted() * Painter.worldTransform());
+  const QImage pixels(Picture.constBits(), Picture.width(), Picture.height(), Picture.bytesPerLine(), Picture.format());
+  Painter.drawImage(QPoint(qRound(Corner.x()), qRound(Corner.y())), pixels);
+  Painter.restore();
+}
+
 // Shows what Canvas painted for Place, which lies at Origin on the screen's
 // grid: its device picture starts on the device pixel where Origin does, so
 // that it is copied pixel for pixel.
@@ -90,10 +102,15 @@ void ShowPicture(TCanvas& Canvas, const QRect& Place, TPoint Origin, QPainter& P
   const auto snap = [ratio](int logical) {
     return static_cast<double>(DeviceCoordinate(logical, ratio)) / ratio - logical;
   };
+  const QPointF corner(Place.left() + snap(Origin.X), Place.top() + snap(Origin.Y));
+  const QTransform toDevice = Painter.deviceTransform();
+  if (ratio > kMinDevicePixelRatio && toDevice.type() == QTransform::TxScale && toDevice.m11() == ratio &&
+      toDevice.m22() == ratio)
+    return CopyToDevice(picture, toDevice.map(corner), Painter);
   // The picture meets the device pixel for pixel: smoothing would only make Qt interpolate, slowly, to the same pixels.
   const bool smooth = Painter.testRenderHint(QPainter::SmoothPixmapTransform);
   Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  Painter.drawImage(QPointF(Place.left() + snap(Origin.X), Place.top() + snap(Origin.Y)), picture);
+  Painter.drawImage(corner, picture);
   Painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
