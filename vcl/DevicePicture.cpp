@@ -195,9 +195,10 @@ void TDevicePicture::SyncWhole(const QImage& Logical) {
     ReadRow(Logical, y, 0, width, pixels);
     int first = 0, last = width;  // the pixels from first to last - 1 differ from the row above
     if (y > 0) {
-      while (first < width && pixels[static_cast<size_t>(first)] == above[static_cast<size_t>(first)]) ++first;
-      while (last > first && pixels[static_cast<size_t>(last) - 1] == above[static_cast<size_t>(last) - 1]) --last;
       std::memcpy(deviceRow(top), deviceRow(top - 1), rowBytes);
+      if (pixels == above) last = 0;
+      while (first < last && pixels[static_cast<size_t>(first)] == above[static_cast<size_t>(first)]) ++first;
+      while (last > first && pixels[static_cast<size_t>(last) - 1] == above[static_cast<size_t>(last) - 1]) --last;
     }
     for (int x = first; x < last;) {
       const QRgb color = pixels[static_cast<size_t>(x)];
