@@ -190,6 +190,42 @@ TEST(DevicePictureTest, TextIsDrawnByQtAtTheDevicesResolution) {
   }
 }
 
+// Caption, with "&" before its access keys, as Qt lays out and draws Shown, its
+// text without them, in Font on a picture like Like: the line's top-left
+// corner at At, through a painter moved by Shift.
+QImage LaidOutByQt(const QImage& Like, const QFont& Font, const char* Caption, const QString& Shown, QPoint At,
+                   QPointF Shift = {}) {
+  QImage reference(Like.size(), Like.format());
+  reference.setDevicePixelRatio(Like.devicePixelRatio());
+  reference.fill(QColor(240, 236, 220));
+  QTextLayout layout(Shown, Font);
+  QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  QList<QTextLayout::FormatRange> underlines;
+  for (int i = 0, at = 0; Caption[i]; ++i) {
+    if (Caption[i] != '&') {
+      ++at;
+      continue;
+    }
+    QTextLayout::FormatRange range{at, 1, {}};
+    range.format.setFontUnderline(true);
+    underlines.append(range);
+  }
+  layout.setFormats(underlines);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(QFontMetricsF(Font).horizontalAdvance(Shown));
+  layout.endLayout();
+  QPainter painter(&reference);
+  painter.setFont(Font);
+  painter.setPen(QColor(20, 30, 120));
+  painter.translate(Shift);
+  layout.draw(&painter, QPointF(At.x(), At.y() + QFontMetricsF(Font).ascent() - line.ascent()));
+  painter.end();
+  return reference;
+}
+
 // Captions with access keys look on the device exactly as Qt lays them out
 // there, underlines included, at whole and fractional ratios.
 TEST(DevicePictureTest, AccessKeyCaptionsLookOnTheDeviceAsQtLaysThemOut) {
@@ -210,36 +246,32 @@ TEST(DevicePictureTest, AccessKeyCaptionsLookOnTheDeviceAsQtLaysThemOut) {
         DrawText(f.canvas->Handle(), caption, rect, DT_LEFT);
 
         const QImage& picture = f.canvas->DevicePicture();
-        QImage reference(picture.size(), picture.format());
-        reference.setDevicePixelRatio(ratio);
-        reference.fill(QColor(240, 236, 220));
-        const QFont font = f.canvas->Font()->QtFont();
-        QTextLayout layout(shown, font);
-        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        QList<QTextLayout::FormatRange> underlines;
-        for (int i = 0, at = 0; caption[i]; ++i) {
-          if (caption[i] != '&') {
-            ++at;
-            continue;
-          }
-          QTextLayout::FormatRange range{at, 1, {}};
-          range.format.setFontUnderline(true);
-          underlines.append(range);
-        }
-        layout.setFormats(underlines);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(QFontMetricsF(font).horizontalAdvance(shown));
-        layout.endLayout();
-        QPainter painter(&reference);
-        painter.setFont(font);
-        painter.setPen(QColor(20, 30, 120));
-        layout.draw(&painter, QPointF(rect.Left, rect.Top + QFontMetricsF(font).ascent() - line.ascent()));
-        painter.end();
-        EXPECT_EQ(picture, reference);
+        EXPECT_EQ(picture, LaidOutByQt(picture, f.canvas->Font()->QtFont(), caption, shown, {rect.Left, rect.Top}));
       }
+}
+
+// At a fractional ratio a caption falls on another fraction of a device pixel
+// as its canvas lies elsewhere on the screen: wherever it falls, and drawn
+// again where it fell before, it looks as Qt lays it out there.
+TEST(DevicePictureTest, AccessKeyCaptionsLookAsQtLaysThemOutWhereverTheCanvasLies) {
+  const TPoint origins[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {3, 2}, {0, 0}, {1, 1}};
+  for (const double ratio : {1.5, 1.25}) {
+    TCanvasAtRatio f(70, 24, ratio);
+    f.canvas->Font()->SetName("DejaVu Sans");
+    f.canvas->Font()->SetHeight(-13);
+    for (const TPoint origin : origins) {
+      SCOPED_TRACE(testing::Message() << ratio << " at " << origin.X << "," << origin.Y);
+      f.canvas->SetDevicePixelRatio(ratio, origin);
+      f.canvas->Brush()->SetStyle(bsSolid);
+      f.canvas->FillRect(f.canvas->ClipRect());
+      f.canvas->Brush()->SetStyle(bsClear);
+      DrawText(f.canvas->Handle(), "&Open...", Rect(5, 3, 70, 24), DT_LEFT);
+      const auto shift = [ratio](int o) { return o - std::round(o * ratio) / ratio; };
+      const QImage& picture = f.canvas->DevicePicture();
+      EXPECT_EQ(picture, LaidOutByQt(picture, f.canvas->Font()->QtFont(), "&Open...", "Open...", {5, 3},
+                                     {shift(origin.X), shift(origin.Y)}));
+    }
+  }
 }
 
 TEST(DevicePictureTest, TextStaysInsideTheDevicePixelsOfItsClipRectangle) {

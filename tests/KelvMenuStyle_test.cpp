@@ -635,11 +635,14 @@ TEST(KelvMenuStyleAtRatio, IconWithAPictureAsFineAsTheScreenShowsIt) {
   }
 }
 
-// A menu that tells how it hands its items to the style.
-class TOptionMenu : public QMenu {
+// A menu or menu bar that tells how it hands its items to the style.
+template <class Widget>
+class TOptionsOf : public Widget {
  public:
-  using QMenu::initStyleOption;
+  using Widget::initStyleOption;
 };
+using TOptionMenu = TOptionsOf<QMenu>;
+using TOptionMenuBar = TOptionsOf<QMenuBar>;
 
 // The same in a menu on a high-density screen, where each item lies on the
 // screen's grid in its own place. CTest runs this only with QT_SCALE_FACTOR 2 and 1.5.
@@ -674,12 +677,6 @@ TEST(KelvMenuStyleOnScreen, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner
     menu.hide();
   }
 }
-
-// A menu bar that tells how it hands its items to the style.
-class TOptionMenuBar : public QMenuBar {
- public:
-  using QMenuBar::initStyleOption;
-};
 
 // A bar inside a window at an odd offset (half a device pixel at 1.5) shows
 // its item on the window's device grid: every device pixel as the style paints
