@@ -460,6 +460,10 @@ TEST(DevicePictureTest, ReadersAfterTextGetThePixelsOfRatioOne) {
       {"a picture blended over it", after([blend](TBitmap& b) { b.Canvas()->DrawImage(3, 3, blend); })},
       {"more text over it", after([](TBitmap& b) { b.Canvas()->TextOut(4, 2, "WW"); })},
       {"a larger size", after([](TBitmap& b) { b.SetSize(70, 40); })},
+      {"many more lines",
+       after([](TBitmap& b) {
+         for (int i = 0; i < 300; ++i) DrawText(b.Canvas()->Handle(), i % 2 ? "x" : "&y", Rect(i % 50, i % 20, 60, 32), DT_LEFT);
+       })},
       {"another pixel format", after([](TBitmap& b) { b.SetPixelFormat(pf24bit); })},
   };
   for (const double ratio : {2.0, 1.5})

@@ -348,9 +348,13 @@ struct TCanvasText {
     }
   }
 
+  // A canvas that is only ever written on keeps at most this many lines pending.
+  static constexpr size_t kMaxPendingLines = 256;
+
   static void Pend(TCanvas& canvas, TPendingLine line) {
     if (!canvas.pending_text_) canvas.pending_text_ = std::make_unique<TPendingText>();
     TPendingText& pending = *canvas.pending_text_;
+    if (pending.Lines.size() == kMaxPendingLines) canvas.SettleText();
     pending.Box = Union(pending.Box, line.Clip);
     pending.Lines.push_back(std::move(line));
   }
