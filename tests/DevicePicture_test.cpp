@@ -255,23 +255,30 @@ TEST(DevicePictureTest, AccessKeyCaptionsLookOnTheDeviceAsQtLaysThemOut) {
 // again where it fell before, it looks as Qt lays it out there.
 TEST(DevicePictureTest, AccessKeyCaptionsLookAsQtLaysThemOutWhereverTheCanvasLies) {
   const TPoint origins[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {3, 2}, {0, 0}, {1, 1}};
-  for (const double ratio : {1.5, 1.25}) {
-    TCanvasAtRatio f(70, 24, ratio);
-    f.canvas->Font()->SetName("DejaVu Sans");
-    f.canvas->Font()->SetHeight(-13);
-    for (const TPoint origin : origins) {
-      SCOPED_TRACE(testing::Message() << ratio << " at " << origin.X << "," << origin.Y);
-      f.canvas->SetDevicePixelRatio(ratio, origin);
-      f.canvas->Brush()->SetStyle(bsSolid);
-      f.canvas->FillRect(f.canvas->ClipRect());
-      f.canvas->Brush()->SetStyle(bsClear);
-      DrawText(f.canvas->Handle(), "&Open...", Rect(5, 3, 70, 24), DT_LEFT);
-      const auto shift = [ratio](int o) { return o - std::round(o * ratio) / ratio; };
-      const QImage& picture = f.canvas->DevicePicture();
-      EXPECT_EQ(picture, LaidOutByQt(picture, f.canvas->Font()->QtFont(), "&Open...", "Open...", {5, 3},
-                                     {shift(origin.X), shift(origin.Y)}));
+  struct TCaption {
+    const char* Face;
+    int Height;
+    const char* Text;
+    QString Shown;
+  } const captions[] = {{"DejaVu Sans", -13, "&Open...", "Open..."}, {"Tahoma", -11, "E&xit", "Exit"}};
+  for (const double ratio : {1.5, 1.25})
+    for (const TCaption& caption : captions) {
+      TCanvasAtRatio f(70, 24, ratio);
+      f.canvas->Font()->SetName(caption.Face);
+      f.canvas->Font()->SetHeight(caption.Height);
+      for (const TPoint origin : origins) {
+        SCOPED_TRACE(testing::Message() << ratio << " " << caption.Text << " at " << origin.X << "," << origin.Y);
+        f.canvas->SetDevicePixelRatio(ratio, origin);
+        f.canvas->Brush()->SetStyle(bsSolid);
+        f.canvas->FillRect(f.canvas->ClipRect());
+        f.canvas->Brush()->SetStyle(bsClear);
+        DrawText(f.canvas->Handle(), caption.Text, Rect(5, 3, 70, 24), DT_LEFT);
+        const auto shift = [ratio](int o) { return o - std::round(o * ratio) / ratio; };
+        const QImage& picture = f.canvas->DevicePicture();
+        EXPECT_EQ(picture, LaidOutByQt(picture, f.canvas->Font()->QtFont(), caption.Text, caption.Shown, {5, 3},
+                                       {shift(origin.X), shift(origin.Y)}));
+      }
     }
-  }
 }
 
 TEST(DevicePictureTest, TextStaysInsideTheDevicePixelsOfItsClipRectangle) {

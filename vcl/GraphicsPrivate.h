@@ -10,12 +10,10 @@
 #include <QList>
 #include <QString>
 #include <QTextLayout>
-#include <QTransform>
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "vcl/Graphics.h"
@@ -75,13 +73,6 @@ struct TLaidOutLine {
   // Whether a decorated line's runs also give its layout's pixels on a device picture of the ratio checked last.
   double CheckedDeviceRatio = 0;
   bool DrawnFromRunsOnDevice = false;
-  // The same at a fractional ratio, for the few places on a device picture where the line was checked.
-  struct TDevicePlace {
-    QTransform ToDevice;
-    QPointF Origin;
-    bool operator==(const TDevicePlace&) const = default;
-  };
-  std::vector<std::pair<TDevicePlace, bool>> CheckedDevicePlaces;
   std::unique_ptr<QTextLayout> Decorated;  // the laid-out line, for a line with decorations
   qreal BaselineShift = 0;  // from where the layout puts the baseline to where the font's ascent does
 };

@@ -206,54 +206,13 @@ void LayOut(TLaidOutLine& line, const TTextFont& font, unsigned use) {
   line.DrawnFromRuns = !fontDecorated && RunsMatchLayout(line, font);
 }
 
-// Whether a decorated line's runs give the pixels of its layout where Painter,
-// on a device picture of a fractional ratio, draws it at Origin: both are
-// drawn on pictures of the same size, through the same transformation.
-// Pictures too large to be checked at little cost are drawn as laid out.
-bool RunsMatchLayoutThere(const TLaidOutLine& line, const TTextFont& font, const QPainter& painter,
-                          const QPointF& origin) {
-  constexpr int64_t kMaxCheckedArea = int64_t{1} << 20;
-  const QPaintDevice& device = *painter.device();
-  if (int64_t{device.width()} * device.height() > kMaxCheckedArea) return false;
-  const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
-    QImage picture(device.width(), device.height(), QImage::Format_RGB32);
-    picture.setDevicePixelRatio(device.devicePixelRatio());
-    picture.fill(Qt::black);
-    QPainter check(&picture);
-    check.setWorldTransform(painter.worldTransform());
-    check.setFont(font.Font);
-    check.setPen(Qt::white);
-    draw(check);
-    check.end();
-    return picture;
-  };
-  return drawn([&](QPainter& p) { line.Decorated->draw(&p, origin); }) ==
-         drawn([&](QPainter& p) { DrawFromRuns(p, line, origin); });
-}
-
-// At a fractional ratio a line falls on a fraction of a device pixel that
-// depends on where it is drawn: its runs are checked where it is drawn, and
-// the answer kept for the few places a menu's items are drawn at again.
-bool DrawnFromRunsThere(TLaidOutLine& line, const TTextFont& font, const QPainter& painter, const QPointF& origin) {
-  constexpr size_t kKeptPlaces = 8;
-  const TLaidOutLine::TDevicePlace place{painter.deviceTransform(), origin};
-  auto& kept = line.CheckedDevicePlaces;
-  const auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& checked) { return checked.first == place; });
-  if (found != kept.end()) return found->second;
-  if (kept.size() == kKeptPlaces) kept.erase(kept.begin());
-  kept.emplace_back(place, RunsMatchLayoutThere(line, font, painter, origin));
-  return kept.back().second;
-}
-
-// Whether a line drawn from its runs on the canvas is drawn from them by
-// Painter, on a device picture, at Origin too: a decorated line only where
-// that was checked. At a whole ratio a line falls on the same fraction of a
-// device pixel wherever it is drawn, and is checked once.
-bool DrawnFromRunsOnDevice(TLaidOutLine& line, const TTextFont& font, const QPainter& painter,
-                           const QPointF& origin) {
+// Whether a line drawn from its runs on the canvas is drawn from them on a
+// device picture of Ratio too: a decorated line only where that was checked.
+// Only at a whole ratio does a line fall on the same fraction of a device
+// pixel wherever it is drawn.
+bool DrawnFromRunsOnDevice(TLaidOutLine& line, const TTextFont& font, double ratio) {
   if (!line.DrawnFromRuns || !line.Decorated) return line.DrawnFromRuns;
-  const double ratio = painter.device()->devicePixelRatio();
-  if (ratio != std::floor(ratio)) return DrawnFromRunsThere(line, font, painter, origin);
+  if (ratio != std::floor(ratio)) return false;
   if (line.CheckedDeviceRatio != ratio) {
     line.DrawnFromRunsOnDevice = RunsMatchLayout(line, font, static_cast<int>(ratio));
     line.CheckedDeviceRatio = ratio;
@@ -343,7 +302,7 @@ struct TCanvasText {
       device->PaintText(clip, [&](QPainter& sharp) {
         sharp.setFont(pen.Font.Font);
         sharp.setPen(pen.Color);
-        DrawLaidOutLine(sharp, line, origin, DrawnFromRunsOnDevice(line, pen.Font, sharp, origin));
+        DrawLaidOutLine(sharp, line, origin, DrawnFromRunsOnDevice(line, pen.Font, device->Ratio()));
       });
     }
   }
