@@ -1,8 +1,9 @@
 // Painting a 16-item drop-down through the menu host, owner-drawn, against the
 // same items drawn by Qt's Fusion style in the same run (BM_FusionDropDown).
 // Each run paints the whole open menu into an image, as an expose does. The
-// argument is the device pixel ratio of that image: 1, and 2 as on a
-// high-density screen, where each owner-drawn item is painted for the ratio.
+// argument is the device pixel ratio of that image in hundredths: 100, and 150
+// and 200 as on high-density screens, where each owner-drawn item is painted
+// for the ratio.
 //
 // The owner-drawn painters are plugged in as a form would: a handler of the
 // form's own (BM_OwnerDrawnDropDown_SimpleHandler: fill, caption, shortcut), or
@@ -33,7 +34,7 @@ constexpr int kDropDownItems = 16;
 constexpr int kImageSize = 16;
 constexpr int kImageCount = 4;
 constexpr TShortCut kShortCut = scCtrl | 'O';
-constexpr int kRatios[] = {1, 2};
+constexpr int kRatioPercents[] = {100, 150, 200};
 
 // The label that names the baselines at the same ratio: Fusion's menu, and writing the menu's pixels once.
 std::string Baseline(const benchmark::State& state) {
@@ -77,7 +78,7 @@ class TSimplePainter : public TComponent {
 // A form with one drop-down of 16 items, as menus have them: images,
 // shortcuts, a checked item, separators. Install decides who paints it.
 struct TDropDownForm {
-  TDropDownForm(int ratio, bool ownerDraw, const std::function<void(TForm&, TMenuItem&)>& install = {}) {
+  TDropDownForm(int ratioPercent, bool ownerDraw, const std::function<void(TForm&, TMenuItem&)>& install = {}) {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     auto* images = new TImageList(form.get());
     TBitmap strip;
@@ -106,6 +107,7 @@ struct TDropDownForm {
     dropDown = form->Menus().SubMenuOf(file);
     dropDown->popup(QPoint(0, 0));
     QApplication::processEvents();
+    const double ratio = ratioPercent / 100.0;
     picture = QImage(dropDown->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
   }
@@ -192,18 +194,18 @@ void OpenUntilPainted(benchmark::State& state, TDropDownForm& f) {
 }
 
 void BM_FusionOpen(benchmark::State& state) {
-  TDropDownForm f(1, false);
+  TDropDownForm f(100, false);
   OpenUntilPainted(state, f);
 }
 
 void BM_KelvMenuOpen(benchmark::State& state) {
-  TDropDownForm f(1, true, AttachedKelvMenu);
+  TDropDownForm f(100, true, AttachedKelvMenu);
   OpenUntilPainted(state, f);
   state.SetLabel("vs BM_FusionOpen");
 }
 
 void AtEveryRatio(benchmark::internal::Benchmark* b) {
-  for (int ratio : kRatios) b->Arg(ratio);
+  for (int percent : kRatioPercents) b->Arg(percent);
 }
 
 BENCHMARK(BM_FusionDropDown)->Apply(AtEveryRatio);

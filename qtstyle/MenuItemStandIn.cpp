@@ -1,35 +1,15 @@
 #include "qtstyle/MenuItemStandIn.h"
 
-#include <QPainter>
-
 #include <cstdint>
 
 #include "component/Int32.h"
 #include "component/KelvMenu3.h"
-#include "vcl/ImgList.h"
-#include "vcl/qtcompat/IconPixmap.h"
+#include "qtstyle/IconImageList.h"
 
 namespace {
 
 // The pictures of this many icons are kept; one more starts the lists afresh.
 constexpr size_t kMaxKeptIcons = 256;
-
-// The picture of Icon in Mode, IconSize square, a smaller pixmap centred on it.
-QImage IconPicture(const QIcon& Icon, QIcon::Mode Mode, int IconSize) {
-  QImage square(IconSize, IconSize, QImage::Format_ARGB32);
-  square.fill(Qt::transparent);
-  const QPixmap pixmap = qtcompat::IconPixmapAtRatio1(Icon, QSize(IconSize, IconSize), Mode);
-  QPainter painter(&square);
-  painter.drawPixmap((IconSize - pixmap.width()) / 2, (IconSize - pixmap.height()) / 2, pixmap);
-  painter.end();
-  return square;
-}
-
-int AddPicture(TImageList& List, const QImage& Picture) {
-  TBitmap bitmap;
-  bitmap.SetImage(Picture);
-  return List.Add(&bitmap, nullptr);
-}
 
 // Qt's text of a shortcut the painter cannot show sits where the painter puts
 // its own, with the same room beside the caption and margin at the trailing edge.
@@ -45,13 +25,6 @@ void DrawKeptShortCut(TCanvas& Canvas, const TRect& Item, const TQtMenuItem& Sho
   if (Shown.RightToLeft) text.Left = Saturate32(int64_t{Item.Left} + TKelvMenu::ShortCutMargin);
   else text.Right = Saturate32(int64_t{Item.Right} - TKelvMenu::ShortCutMargin);
   DrawText(Canvas.Handle(), Shown.KeptShortCutText, text, Shown.RightToLeft ? DT_LEFT : DT_RIGHT);
-}
-
-TImageList* NewImageList(TComponent& Owner, int IconSize) {
-  auto* list = new TImageList(&Owner);
-  list->SetWidth(IconSize);
-  list->SetHeight(IconSize);
-  return list;
 }
 
 }  // namespace
@@ -80,8 +53,8 @@ TMenuItem* TMenuItemStandIn::AddItem(TMenu& Menu, TKelvMenu& Painter) {
 TMenuItemStandIn::TMenuItemStandIn(TKelvMenu& Painter, int IconSize) : owner_(new TComponent(nullptr)) {
   bar_menu_ = new TMainMenu(owner_.get());
   popup_menu_ = new TPopupMenu(owner_.get());
-  images_ = NewImageList(*owner_, IconSize);
-  disabled_images_ = NewImageList(*owner_, IconSize);
+  images_ = new TIconImageList(owner_.get(), IconSize, QIcon::Normal);
+  disabled_images_ = new TIconImageList(owner_.get(), IconSize, QIcon::Disabled);
   bar_menu_->SetOwnerDraw(true);
   popup_menu_->SetOwnerDraw(true);
   bar_item_ = AddItem(*bar_menu_, Painter);
@@ -131,8 +104,8 @@ int TMenuItemStandIn::IconIndex(const QIcon& Icon) {
     images_->Clear();
     disabled_images_->Clear();
   }
-  const int index = AddPicture(*images_, IconPicture(Icon, QIcon::Normal, images_->Width()));
-  AddPicture(*disabled_images_, IconPicture(Icon, QIcon::Disabled, images_->Width()));
+  const int index = images_->AddIcon(Icon);
+  disabled_images_->AddIcon(Icon);
   icon_indexes_.emplace(Icon.cacheKey(), index);
   return index;
 }

@@ -13,14 +13,14 @@
 #include "qtstyle/QtMenuItem.h"
 
 class TComponent;
-class TImageList;
+class TIconImageList;
 class TKelvMenu;
 class TMainMenu;
 class TPopupMenu;
 
 class TMenuItemStandIn {
  public:
-  // Icons become pictures of IconSize x IconSize; Painter gets the pair of
+  // Icons become pictures of IconSize x IconSize (and finer ones for dense screens); Painter gets the pair of
   // normal and disabled pictures for as long as this object lives.
   TMenuItemStandIn(TKelvMenu& Painter, int IconSize);
   ~TMenuItemStandIn();
@@ -43,8 +43,8 @@ class TMenuItemStandIn {
   TMenuItem* popup_item_;
   TMenuItem* bar_sub_item_;  // the subitem each may hold
   TMenuItem* popup_sub_item_;
-  TImageList* images_;
-  TImageList* disabled_images_;
+  TIconImageList* images_;
+  TIconImageList* disabled_images_;
   std::unordered_map<qint64, int> icon_indexes_;  // an icon's cache key: its pictures' index
   TQtMenuItem shown_;
 };

@@ -10,8 +10,12 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vcl/Graphics.h"
 
@@ -186,6 +190,42 @@ TEST(DevicePictureTest, TextIsDrawnByQtAtTheDevicesResolution) {
   }
 }
 
+// Caption, with "&" before its access keys, as Qt lays out and draws Shown, its
+// text without them, in Font on a picture like Like: the line's top-left
+// corner at At, through a painter moved by Shift.
+QImage LaidOutByQt(const QImage& Like, const QFont& Font, const char* Caption, const QString& Shown, QPoint At,
+                   QPointF Shift = {}) {
+  QImage reference(Like.size(), Like.format());
+  reference.setDevicePixelRatio(Like.devicePixelRatio());
+  reference.fill(QColor(240, 236, 220));
+  QTextLayout layout(Shown, Font);
+  QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  QVector<QTextLayout::FormatRange> underlines;
+  for (int i = 0, at = 0; Caption[i]; ++i) {
+    if (Caption[i] != '&') {
+      ++at;
+      continue;
+    }
+    QTextLayout::FormatRange range{at, 1, {}};
+    range.format.setFontUnderline(true);
+    underlines.append(range);
+  }
+  layout.setFormats(underlines);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(QFontMetricsF(Font).horizontalAdvance(Shown));
+  layout.endLayout();
+  QPainter painter(&reference);
+  painter.setFont(Font);
+  painter.setPen(QColor(20, 30, 120));
+  painter.translate(Shift);
+  layout.draw(&painter, QPointF(At.x(), At.y() + QFontMetricsF(Font).ascent() - line.ascent()));
+  painter.end();
+  return reference;
+}
+
 // Captions with access keys look on the device exactly as Qt lays them out
 // there, underlines included, at whole and fractional ratios.
 TEST(DevicePictureTest, AccessKeyCaptionsLookOnTheDeviceAsQtLaysThemOut) {
@@ -206,36 +246,39 @@ TEST(DevicePictureTest, AccessKeyCaptionsLookOnTheDeviceAsQtLaysThemOut) {
         DrawText(f.canvas->Handle(), caption, rect, DT_LEFT);
 
         const QImage& picture = f.canvas->DevicePicture();
-        QImage reference(picture.size(), picture.format());
-        reference.setDevicePixelRatio(ratio);
-        reference.fill(QColor(240, 236, 220));
-        const QFont font = f.canvas->Font()->QtFont();
-        QTextLayout layout(shown, font);
-        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        QVector<QTextLayout::FormatRange> underlines;
-        for (int i = 0, at = 0; caption[i]; ++i) {
-          if (caption[i] != '&') {
-            ++at;
-            continue;
-          }
-          QTextLayout::FormatRange range{at, 1, {}};
-          range.format.setFontUnderline(true);
-          underlines.append(range);
-        }
-        layout.setFormats(underlines);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(QFontMetricsF(font).horizontalAdvance(shown));
-        layout.endLayout();
-        QPainter painter(&reference);
-        painter.setFont(font);
-        painter.setPen(QColor(20, 30, 120));
-        layout.draw(&painter, QPointF(rect.Left, rect.Top + QFontMetricsF(font).ascent() - line.ascent()));
-        painter.end();
-        EXPECT_EQ(picture, reference);
+        EXPECT_EQ(picture, LaidOutByQt(picture, f.canvas->Font()->QtFont(), caption, shown, {rect.Left, rect.Top}));
       }
+}
+
+// At a fractional ratio a caption falls on another fraction of a device pixel
+// as its canvas lies elsewhere on the screen: wherever it falls, and drawn
+// again where it fell before, it looks as Qt lays it out there.
+TEST(DevicePictureTest, AccessKeyCaptionsLookAsQtLaysThemOutWhereverTheCanvasLies) {
+  const TPoint origins[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {3, 2}, {0, 0}, {1, 1}};
+  struct TCaption {
+    const char* Face;
+    int Height;
+    const char* Text;
+    QString Shown;
+  } const captions[] = {{"DejaVu Sans", -13, "&Open...", "Open..."}, {"Tahoma", -11, "E&xit", "Exit"}};
+  for (const double ratio : {1.5, 1.25})
+    for (const TCaption& caption : captions) {
+      TCanvasAtRatio f(70, 24, ratio);
+      f.canvas->Font()->SetName(caption.Face);
+      f.canvas->Font()->SetHeight(caption.Height);
+      for (const TPoint origin : origins) {
+        SCOPED_TRACE(testing::Message() << ratio << " " << caption.Text << " at " << origin.X << "," << origin.Y);
+        f.canvas->SetDevicePixelRatio(ratio, origin);
+        f.canvas->Brush()->SetStyle(bsSolid);
+        f.canvas->FillRect(f.canvas->ClipRect());
+        f.canvas->Brush()->SetStyle(bsClear);
+        DrawText(f.canvas->Handle(), caption.Text, Rect(5, 3, 70, 24), DT_LEFT);
+        const auto shift = [ratio](int o) { return o - std::round(o * ratio) / ratio; };
+        const QImage& picture = f.canvas->DevicePicture();
+        EXPECT_EQ(picture, LaidOutByQt(picture, f.canvas->Font()->QtFont(), caption.Text, caption.Shown, {5, 3},
+                                       {shift(origin.X), shift(origin.Y)}));
+      }
+    }
 }
 
 TEST(DevicePictureTest, TextStaysInsideTheDevicePixelsOfItsClipRectangle) {
@@ -287,6 +330,172 @@ TEST(DevicePictureTest, WhatWasPaintedLastOverALogicalPixelShows) {
   filled.canvas->Brush()->SetColor(kFill);
   filled.canvas->FillRect(filled.canvas->ClipRect());
   ExpectBlocks(*filled.canvas, 2);
+}
+
+// A picture drawn with a fine one shows the fine one in the device picture,
+// from the device pixel where the picture's place starts, over what lay under
+// the picture; its logical pixels are those of the picture alone, and what is
+// painted over it later shows as blocks.
+TEST(DevicePictureTest, APictureWithAFineOneShowsItOverWhatLayUnder) {
+  constexpr int kSide = 6;
+  constexpr TPoint kAt{5, 3};
+  const QRgb kLogical = qRgb(200, 0, 0), kFineInk = qRgb(0, 0, 200);
+  QImage picture(kSide, kSide, QImage::Format_ARGB32);
+  picture.fill(kLogical);
+  struct TCase {
+    double Ratio;
+    TPoint Origin;
+  } const cases[] = {{2, {}}, {1.5, {}}, {1.5, {1, 0}}, {3, {2, 7}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ratio " << c.Ratio << " origin " << c.Origin.X << "," << c.Origin.Y);
+    const int fineSide = qRound(kSide * c.Ratio);
+    QImage fine(fineSide, fineSide, QImage::Format_ARGB32);  // ink on the left half, clear on the right
+    fine.fill(Qt::transparent);
+    for (int y = 0; y < fineSide; ++y)
+      for (int x = 0; x < fineSide / 2; ++x) fine.setPixel(x, y, kFineInk);
+    const auto paint = [&](TCanvas& canvas, bool withPicture) {
+      canvas.Brush()->SetColor(kFill);
+      canvas.FillRect(Rect(0, 0, 8, 20));  // under the picture's left part
+      if (withPicture) canvas.DrawImage(kAt.X, kAt.Y, picture, fine);
+    };
+    TCanvasAtRatio f(20, 12, c.Ratio, c.Origin), under(20, 12, c.Ratio, c.Origin), plain(20, 12, 1);
+    paint(*f.canvas, true);
+    paint(*under.canvas, false);
+    paint(*plain.canvas, true);
+    EXPECT_EQ(f.bitmap.Image(), plain.bitmap.Image());
+
+    const QImage& shown = f.canvas->DevicePicture();
+    const QImage& beneath = under.canvas->DevicePicture();
+    const QRect place(QPoint(Edge(kAt.X, c.Origin.X, c.Ratio), Edge(kAt.Y, c.Origin.Y, c.Ratio)),
+                      QPoint(Edge(kAt.X + kSide, c.Origin.X, c.Ratio) - 1, Edge(kAt.Y + kSide, c.Origin.Y, c.Ratio) - 1));
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QPoint inFine = QPoint(x, y) - place.topLeft();
+        const bool ink = place.contains(x, y) && inFine.x() < fineSide / 2 && inFine.y() < fineSide;
+        ASSERT_EQ(shown.pixel(x, y), ink ? kFineInk : beneath.pixel(x, y)) << "device " << x << "," << y;
+      }
+
+    f.canvas->Brush()->SetColor(kFrame);
+    f.canvas->FillRect(Rect(kAt.X, kAt.Y, kAt.X + kSide, kAt.Y + kSide));
+    ExpectBlocks(*f.canvas, c.Ratio, c.Origin);
+  }
+}
+
+// Captions over a fill, one with a solid brush, lines that overlap.
+void PaintCaptions(TCanvas& canvas) {
+  canvas.Brush()->SetColor(kFill);
+  canvas.FillRect(Rect(0, 0, 30, 20));
+  canvas.Brush()->SetStyle(bsClear);
+  DrawText(canvas.Handle(), "&Open\r\nSave &as", Rect(2, 1, 56, 30), DT_LEFT);
+  DrawText(canvas.Handle(), "Ctrl+O", Rect(2, 3, 58, 20), DT_RIGHT);
+  canvas.Brush()->SetStyle(bsSolid);
+  canvas.Brush()->SetColor(kBack);
+  canvas.TextOut(20, 14, "Exit");
+}
+
+// Text on a canvas painting for a dense screen is drawn into the bitmap only
+// when something reads there or paints there: whatever does gets the pixels of
+// ratio 1, where text is drawn at once.
+TEST(DevicePictureTest, ReadersAfterTextGetThePixelsOfRatioOne) {
+  constexpr int kWidth = 60, kHeight = 32;
+  const auto pixelsOf = [](TBitmap& bitmap) {
+    QImage read(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < read.height(); ++y)
+      for (int x = 0; x < read.width(); ++x) {
+        const TColor color = bitmap.Canvas()->Pixels(x, y);
+        read.setPixel(x, y, qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+      }
+    return read;
+  };
+  const auto rows = [](TBitmap& bitmap) {
+    QImage read(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < read.height(); ++y) std::memcpy(read.scanLine(y), bitmap.ScanLine(y), read.bytesPerLine());
+    return read;
+  };
+  const auto copied = [](TBitmap& bitmap) {
+    TBitmap other;
+    other.SetSize(bitmap.Width(), bitmap.Height());
+    other.Canvas()->CopyRect(other.Canvas()->ClipRect(), bitmap.Canvas(), bitmap.Canvas()->ClipRect());
+    return other.Image();
+  };
+  const auto drawn = [](TBitmap& bitmap) {
+    TBitmap other;
+    other.SetSize(bitmap.Width(), bitmap.Height());
+    other.Canvas()->Draw(0, 0, &bitmap);
+    return other.Image();
+  };
+  const auto assigned = [](TBitmap& bitmap) {
+    TBitmap other;
+    other.Assign(&bitmap);
+    return other.Image();
+  };
+  const auto saved = [](TBitmap& bitmap) {
+    const std::vector<uint8_t> data = bitmap.Data();
+    return QImage::fromData(data.data(), static_cast<int>(data.size())).convertToFormat(QImage::Format_RGB32);
+  };
+  const auto after = [](const std::function<void(TBitmap&)>& change) {
+    return [change](TBitmap& bitmap) {
+      change(bitmap);
+      return bitmap.Image();
+    };
+  };
+  QImage blend(5, 5, QImage::Format_ARGB32);
+  blend.fill(qRgba(0, 0, 255, 128));
+  const std::pair<const char*, std::function<QImage(TBitmap&)>> readers[] = {
+      {"its pixels", pixelsOf},
+      {"its rows", rows},
+      {"a copy to another canvas", copied},
+      {"a draw on another canvas", drawn},
+      {"an assignment", assigned},
+      {"its file data", saved},
+      {"a copy within it", after([](TBitmap& b) { b.Canvas()->CopyRect(Rect(30, 0, 60, 32), b.Canvas(), Rect(0, 0, 30, 32)); })},
+      {"a colour change over the text",
+       after([](TBitmap& b) {
+         b.Canvas()->ChangePixels(Rect(4, 2, 20, 12), [](int, int, QRgb* p, int n) {
+           for (int i = 0; i < n; ++i) p[i] = ~p[i];
+         });
+       })},
+      {"a fill over part of the text", after([](TBitmap& b) { b.Canvas()->FillRect(Rect(0, 5, 12, 9)); })},
+      {"a fill over all of it", after([](TBitmap& b) { b.Canvas()->FillRect(Rect(0, 0, 60, 32)); })},
+      {"a line through the text",
+       after([](TBitmap& b) {
+         b.Canvas()->MoveTo(0, 0);
+         b.Canvas()->LineTo(50, 20);
+       })},
+      {"a frame round it", after([](TBitmap& b) { b.Canvas()->Rectangle(1, 1, 40, 25); })},
+      {"a pixel set in it", after([](TBitmap& b) { b.Canvas()->SetPixels(5, 5, kFrame); })},
+      {"a picture blended over it", after([blend](TBitmap& b) { b.Canvas()->DrawImage(3, 3, blend); })},
+      {"more text over it", after([](TBitmap& b) { b.Canvas()->TextOut(4, 2, "WW"); })},
+      {"a larger size", after([](TBitmap& b) { b.SetSize(70, 40); })},
+      {"many more lines",
+       after([](TBitmap& b) {
+         for (int i = 0; i < 300; ++i) DrawText(b.Canvas()->Handle(), i % 2 ? "x" : "&y", Rect(i % 50, i % 20, 60, 32), DT_LEFT);
+       })},
+      {"another pixel format", after([](TBitmap& b) { b.SetPixelFormat(pf24bit); })},
+  };
+  for (const double ratio : {2.0, 1.5})
+    for (const auto& [what, read] : readers) {
+      SCOPED_TRACE(testing::Message() << what << " at " << ratio);
+      TCanvasAtRatio dense(kWidth, kHeight, ratio), plain(kWidth, kHeight, 1);
+      PaintCaptions(*dense.canvas);
+      PaintCaptions(*plain.canvas);
+      EXPECT_EQ(read(dense.bitmap), read(plain.bitmap));
+    }
+}
+
+// Moved on the screen, a canvas shows every pixel anew as blocks: its text, drawn into the bitmap first, too.
+TEST(DevicePictureTest, TextShowsAsBlocksOnceTheCanvasMoves) {
+  for (const double ratio : {2.0, 1.5}) {
+    SCOPED_TRACE(ratio);
+    TCanvasAtRatio dense(60, 32, ratio), plain(60, 32, 1);
+    PaintCaptions(*dense.canvas);
+    PaintCaptions(*plain.canvas);
+    dense.canvas->SetDevicePixelRatio(ratio, {3, 1});
+    const QImage shown = dense.canvas->DevicePicture().copy();
+    EXPECT_EQ(dense.bitmap.Image(), plain.bitmap.Image());
+    ExpectBlocks(*dense.canvas, ratio, {3, 1});
+    EXPECT_EQ(dense.canvas->DevicePicture(), shown);
+  }
 }
 
 // fonts-wine's MS Sans Serif has one size: scaled, Qt would spread its small

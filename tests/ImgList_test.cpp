@@ -163,6 +163,60 @@ TEST(ImageListTest, DrawingStylesAndTheGreyedRendering) {
   }
 }
 
+// A list that has a finer picture, of one colour, for each of its pictures.
+class TFineDotList : public TImageList {
+ public:
+  explicit TFineDotList(QRgb Fine) : TImageList(nullptr), fine_(Fine) {}
+
+ protected:
+  QImage FinePicture(int, double Ratio) const override {
+    QImage picture(qRound(Width() * Ratio), qRound(Height() * Ratio), QImage::Format_ARGB32);
+    picture.fill(fine_);
+    return picture;
+  }
+
+ private:
+  QRgb fine_;
+};
+
+// On a canvas painting for a dense screen, a list of one size shows its
+// picture as blocks, and a list with finer pictures shows the finer one, in
+// the drawing style, where a list of that picture would show it at ratio 1;
+// the canvas's own pixels are those of ratio 1 either way.
+TEST(ImageListTest, OnADenseCanvasAFinerPictureShowsInTheSameDrawingStyle) {
+  const QRgb red = qRgba(255, 0, 0, 255), green = qRgba(0, 160, 0, 255);
+  const auto colorOf = [](QRgb pixel) { return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)); };
+  struct Case {
+    const char* what;
+    TDrawingStyle style;
+    TImageType type;
+    bool enabled;
+  } const cases[] = {{"transparent", dsTransparent, itImage, true},
+                     {"selected", dsSelected, itImage, true},
+                     {"greyed", dsTransparent, itImage, false},
+                     {"mask", dsTransparent, itMask, true}};
+  for (const double ratio : {2.0, 1.5})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << " at " << ratio);
+      TImageList ofFineColour(nullptr), oneSize(nullptr);
+      TFineDotList withFine(green);
+      MakeDots(ofFineColour, {green});
+      MakeDots(oneSize, {red});
+      MakeDots(withFine, {red});
+      TPaper expected(1, clBlue), logical(3, clBlue), dense(3, clBlue);
+      ofFineColour.Draw(expected.Canvas(), 0, 0, 0, c.style, c.type, c.enabled);
+      dense.Canvas()->SetDevicePixelRatio(ratio);
+      for (TPaper* paper : {&logical, &dense}) {
+        oneSize.Draw(paper->Canvas(), 0, 0, 0, c.style, c.type, c.enabled);
+        withFine.Draw(paper->Canvas(), 2, 0, 0, c.style, c.type, c.enabled);
+      }
+      EXPECT_EQ(dense.bitmap.Image(), logical.bitmap.Image());
+      const QImage& shown = dense.Canvas()->DevicePicture();
+      EXPECT_EQ(colorOf(shown.pixel(0, 0)), logical.At(0));
+      EXPECT_EQ(colorOf(shown.pixel(shown.width() - 1, shown.height() - 1)), expected.At(0));
+    }
+}
+
 // A picture with every alpha value (down the rows), as it is and greyed, drawn
 // over every kind of canvas: each byte must be (s a + t (255 - a)) / 255
 // rounded to nearest, the alpha byte of a canvas with alpha growing as if s

@@ -40,6 +40,7 @@
 #include "vcl/ImgList.h"
 #include "vcl/MenuDecorations.h"
 #include "vcl/qtcompat/FontDatabase.h"
+#include "vcl/qtcompat/IconPixmap.h"
 #include "vcl/qtcompat/StyleName.h"
 
 namespace {
@@ -579,8 +580,9 @@ QImage PaintedAt(const KelvMenuStyle& Style, const QStyleOptionMenuItem& Option,
 // colour at ratio 1, and so does the whole of an item without text; the
 // caption and shortcut between them are drawn finer than blocks. Shown is the
 // item in Place at Ratio, Logical the same at ratio 1, both from the origin.
+// The logical pixels Fine, an image shown at the device's resolution, are left out.
 void ExpectShapesAsBlocksAndTextFiner(const QImage& Logical, const QImage& Shown, const QRect& Place, double Ratio,
-                                      bool RightToLeft, bool HasText) {
+                                      bool RightToLeft, bool HasText, const QRect& Fine = {}) {
   const auto edge = [Ratio](int Logical) { return qRound(Logical * Ratio); };
   int finerBlocks = 0;
   for (int y = Place.top(); y <= Place.bottom(); ++y) {
@@ -588,6 +590,7 @@ void ExpectShapesAsBlocksAndTextFiner(const QImage& Logical, const QImage& Shown
       // The distance from the item's leading edge, the same in either layout.
       const int lead = RightToLeft ? Place.right() - x : x - Place.left();
       const bool textBand = HasText && lead >= Place.height() && lead < Place.width() - kSubmenuArrowRoom;
+      if (Fine.contains(x, y)) continue;
       const QRgb colour = Logical.pixel(x, y);
       bool block = true;
       for (int dy = edge(y); dy < edge(y + 1); ++dy)
@@ -630,11 +633,71 @@ TEST(KelvMenuStyleAtRatio, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner)
   }
 }
 
-// A menu that tells how it hands its items to the style.
-class TOptionMenu : public QMenu {
+QIcon IconOfTwoSizes(QColor Small, QColor Large) {
+  QIcon icon;
+  for (const auto& [side, colour] : {std::pair{16, Small}, std::pair{32, Large}}) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(colour);
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+// The logical pixels where the item shows its image: those that change with the icon's colours.
+QRect ImagePlace(const KelvMenuStyle& Style, QStyleOptionMenuItem Option) {
+  Option.icon = SolidIcon(QColor(255, 0, 0));
+  const QImage red = PaintedAt(Style, Option, 1);
+  Option.icon = SolidIcon(QColor(0, 255, 0));
+  const QImage green = PaintedAt(Style, Option, 1);
+  QRect place;
+  for (int y = 0; y < red.height(); ++y)
+    for (int x = 0; x < red.width(); ++x)
+      if (red.pixel(x, y) != green.pixel(x, y)) place |= QRect(x, y, 1, 1);
+  return place;
+}
+
+// An icon with a picture as fine as the screen shows that picture in the
+// image's place, as Qt's own styles do, in the item's state (disabled, the
+// icon's disabled picture); every other logical pixel, the image's shadow
+// included, is a block of its colour at ratio 1.
+TEST(KelvMenuStyleAtRatio, IconWithAPictureAsFineAsTheScreenShowsIt) {
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  const KelvMenuStyle style(QStringLiteral("Fusion"));
+  const QIcon icon = IconOfTwoSizes(QColor(255, 0, 0), QColor(0, 0, 255));
+  struct TCase {
+    bool Enabled, RightToLeft;
+    double Ratio;
+  } const cases[] = {{true, false, 2}, {true, true, 2}, {false, false, 2},
+                     {true, false, 1.5}, {true, true, 1.5}, {false, true, 1.5}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.Enabled ? "" : "disabled ") << "at " << c.Ratio
+                                    << (c.RightToLeft ? " right-to-left" : ""));
+    QStyleOptionMenuItem option =
+        ItemOption("&Open", QStyleOptionMenuItem::Normal, false, c.Enabled, c.RightToLeft, QSize(160, 22));
+    const QRect image = ImagePlace(style, option);
+    ASSERT_EQ(image.size(), QSize(16, 16));
+    option.icon = icon;
+    const QImage shown = PaintedAt(style, option, c.Ratio);
+    ExpectShapesAsBlocksAndTextFiner(PaintedAt(style, option, 1), shown, option.rect, c.Ratio, c.RightToLeft, true,
+                                     image);
+    const QImage large =
+        qtcompat::IconPixmapAtRatio(icon, QSize(16, 16), c.Ratio, c.Enabled ? QIcon::Normal : QIcon::Disabled).toImage();
+    const QRgb fine = large.convertToFormat(QImage::Format_RGB32).pixel(large.width() / 2, large.height() / 2);
+    const auto edge = [&](int logical) { return qRound(logical * c.Ratio); };
+    for (int y = edge(image.top()); y < edge(image.bottom() + 1); ++y)
+      for (int x = edge(image.left()); x < edge(image.right() + 1); ++x)
+        ASSERT_EQ(shown.pixel(x, y), fine) << "device " << x << "," << y;
+  }
+}
+
+// A menu or menu bar that tells how it hands its items to the style.
+template <class Widget>
+class TOptionsOf : public Widget {
  public:
-  using QMenu::initStyleOption;
+  using Widget::initStyleOption;
 };
+using TOptionMenu = TOptionsOf<QMenu>;
+using TOptionMenuBar = TOptionsOf<QMenuBar>;
 
 // The same in a menu on a high-density screen, where each item lies on the
 // screen's grid in its own place. CTest runs this only with QT_SCALE_FACTOR 2 and 1.5.
@@ -668,6 +731,44 @@ TEST(KelvMenuStyleOnScreen, ShapesAreBlocksOfTheirColourAtRatioOneAndTextIsFiner
     }
     menu.hide();
   }
+}
+
+// A bar inside a window at an odd offset (half a device pixel at 1.5) shows
+// its item on the window's device grid: every device pixel as the style paints
+// the item in that place of the window, blocks and text alike.
+TEST(KelvMenuStyleOnScreen, BarInAChildWidgetLiesOnTheWindowsDeviceGrid) {
+  TEnvironment noSettings("KELVMENU_SETTINGS", "/nonexistent/kelvmenu.txt");
+  KelvMenuStyle style(QStringLiteral("Fusion"));
+  QWidget window;
+  window.resize(200, 60);
+  auto* bar = new TOptionMenuBar;
+  bar->setParent(&window);
+  bar->setNativeMenuBar(false);
+  bar->setStyle(&style);
+  bar->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("Open"));
+  bar->move(3, 5);
+  bar->resize(150, bar->sizeHint().height());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const double ratio = window.devicePixelRatioF();
+  ASSERT_GT(ratio, 1.0) << "runs on a screen of a device pixel ratio above 1";
+  QAction* file = bar->actions().first();
+  QStyleOptionMenuItem option;
+  bar->initStyleOption(&option, file);
+  option.rect = bar->actionGeometry(file).translated(bar->pos());
+
+  QImage expected(qRound(window.width() * ratio), qRound(window.height() * ratio), QImage::Format_RGB32);
+  expected.setDevicePixelRatio(ratio);
+  expected.fill(Qt::black);
+  QPainter painter(&expected);
+  style.drawControl(QStyle::CE_MenuBarItem, &option, &painter, bar);
+  painter.end();
+  const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), expected.size());
+  const auto edge = [ratio](int logical) { return qRound(logical * ratio); };
+  for (int y = edge(option.rect.top()); y < edge(option.rect.bottom() + 1); ++y)
+    for (int x = edge(option.rect.left()); x < edge(option.rect.right() + 1); ++x)
+      ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << "device " << x << "," << y;
 }
 
 TEST(KelvMenuStyleFont, ItemsTakeTheSettingsFontWhenTheFileGivesOneElseTheMenus) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 #include "vcl/GraphicsErrors.h"
 #include "vcl/SysUtils.h"
@@ -65,12 +66,29 @@ void TDevicePicture::MoveTo(TPoint Origin) {
   logical_size_ = {};  // sized anew at the next mark or sync
 }
 
+namespace {
+
+// The format of the picture that shows Logical.
+QImage::Format PictureFormat(const QImage& Logical) {
+  return raster::IsPaintable(Logical.format()) ? Logical.format() : QImage::Format_RGB32;
+}
+
+}  // namespace
+
+bool TDevicePicture::Fits(const QImage& Logical) const {
+  return Logical.size() == logical_size_ && PictureFormat(Logical) == picture_.format();
+}
+
 void TDevicePicture::Fit(const QImage& Logical) {
-  const QImage::Format format = raster::IsPaintable(Logical.format()) ? Logical.format() : QImage::Format_RGB32;
-  if (Logical.size() == logical_size_ && format == picture_.format()) return;
+  if (Fits(Logical)) return;
+  const QImage::Format format = PictureFormat(Logical);
   const raster::Area all{0, 0, Logical.width(), Logical.height()};
-  column_edges_ = Edges(all.right, origin_.X);
-  row_edges_ = Edges(all.bottom, origin_.Y);
+  // A menu's items lie one below the other: their columns keep their edges.
+  if (column_edges_.size() != static_cast<size_t>(all.right) + 1 || edges_origin_.X != origin_.X)
+    column_edges_ = Edges(all.right, origin_.X);
+  if (row_edges_.size() != static_cast<size_t>(all.bottom) + 1 || edges_origin_.Y != origin_.Y)
+    row_edges_ = Edges(all.bottom, origin_.Y);
+  edges_origin_ = origin_;
   const QRect device = DeviceRect(all);
   if (picture_.size() != device.size() || picture_.format() != format) picture_ = QImage(device.size(), format);
   if (picture_.isNull() && !device.isEmpty())
@@ -79,13 +97,14 @@ void TDevicePicture::Fit(const QImage& Logical) {
                {std::to_string(all.right), std::to_string(all.bottom), std::to_string(ratio_)}));
   picture_.setDevicePixelRatio(ratio_);
   logical_size_ = Logical.size();
-  marked_.assign(static_cast<size_t>(all.right) * static_cast<size_t>(all.bottom), 0);
+  // The next sync shows every pixel and clears the mask.
+  marked_.resize(static_cast<size_t>(all.right) * static_cast<size_t>(all.bottom));
   marked_box_ = {};
   whole_ = true;
 }
 
 void TDevicePicture::Mark(int Y, int Left, int Right) {
-  if (Left >= Right) return;
+  if (Left >= Right || whole_) return;
   const size_t row = static_cast<size_t>(Y) * static_cast<size_t>(logical_size_.width());
   std::fill(marked_.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(Left)),
             marked_.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(Right)), uint8_t{1});
@@ -104,6 +123,7 @@ void TDevicePicture::MarkSpan(const QImage& Logical, int Y, int Left, int Right)
 
 void TDevicePicture::MarkArea(const QImage& Logical, const raster::Area& Area) {
   Fit(Logical);
+  if (whole_) return;
   for (int y = Area.top; y < Area.bottom; ++y) Mark(y, Area.left, Area.right);
 }
 
@@ -113,6 +133,7 @@ void TDevicePicture::MarkCopy(const QImage& Logical, int X, int Y, const QImage&
   if (Mode == raster::CopyMode::Opaque || (Mode == raster::CopyMode::Alpha && !blends))
     return MarkArea(Logical, {X, Y, X + From.Width(), Y + From.Height()});
   Fit(Logical);
+  if (whole_) return;
   // A colour-keyed copy skips the key's pixels, and a blend leaves the fully transparent ones as they were.
   const auto written = [&](QRgb pixel) { return blends ? qAlpha(pixel) != 0 : ((pixel ^ Key) & RGB_MASK) != 0; };
   for (int row = 0; row < From.Height(); ++row) {
@@ -123,13 +144,14 @@ void TDevicePicture::MarkCopy(const QImage& Logical, int X, int Y, const QImage&
   }
 }
 
+raster::Area TDevicePicture::Unsynced(const QImage& Logical) const {
+  if (whole_ || !Fits(Logical)) return {0, 0, Logical.width(), Logical.height()};
+  return marked_box_;
+}
+
 void TDevicePicture::Sync(const QImage& Logical) {
   Fit(Logical);
-  if (whole_) {
-    std::fill(marked_.begin(), marked_.end(), uint8_t{1});
-    marked_box_ = {0, 0, logical_size_.width(), logical_size_.height()};
-    whole_ = false;
-  }
+  if (whole_) return SyncWhole(Logical);
   const int width = logical_size_.width();
   const int left = marked_box_.left;
   std::vector<QRgb> pixels;
@@ -155,6 +177,42 @@ void TDevicePicture::Sync(const QImage& Logical) {
   marked_box_ = {};
 }
 
+// Each logical row's blocks are filled into the first of its device rows and
+// copied to the others. A row starts as a copy of the one above it, and only
+// the pixels between its first and last that differ from that row are filled.
+void TDevicePicture::SyncWhole(const QImage& Logical) {
+  std::fill(marked_.begin(), marked_.end(), uint8_t{0});
+  marked_box_ = {};
+  whole_ = false;
+  if (picture_.isNull()) return;
+  const int width = logical_size_.width();
+  const size_t rowBytes = static_cast<size_t>(picture_.width()) * static_cast<size_t>(picture_.depth() / 8);
+  uchar* bits = picture_.bits();
+  const auto deviceRow = [&](int row) { return bits + static_cast<ptrdiff_t>(row) * picture_.bytesPerLine(); };
+  std::vector<QRgb> pixels, above;
+  for (int y = 0; y < logical_size_.height(); ++y) {
+    const int top = row_edges_[static_cast<size_t>(y)], bottom = row_edges_[static_cast<size_t>(y) + 1];
+    ReadRow(Logical, y, 0, width, pixels);
+    int first = 0, last = width;  // the pixels from first to last - 1 differ from the row above
+    if (y > 0) {
+      std::memcpy(deviceRow(top), deviceRow(top - 1), rowBytes);
+      if (pixels == above) last = 0;
+      while (first < last && pixels[static_cast<size_t>(first)] == above[static_cast<size_t>(first)]) ++first;
+      while (last > first && pixels[static_cast<size_t>(last) - 1] == above[static_cast<size_t>(last) - 1]) --last;
+    }
+    for (int x = first; x < last;) {
+      const QRgb color = pixels[static_cast<size_t>(x)];
+      int end = x + 1;
+      while (end < last && pixels[static_cast<size_t>(end)] == color) ++end;
+      raster::FillSpan(picture_, top, column_edges_[static_cast<size_t>(x)], column_edges_[static_cast<size_t>(end)],
+                       color);
+      x = end;
+    }
+    for (int row = top + 1; row < bottom; ++row) std::memcpy(deviceRow(row), deviceRow(top), rowBytes);
+    std::swap(pixels, above);
+  }
+}
+
 const QImage& TDevicePicture::Picture(const QImage& Logical) {
   Sync(Logical);
   return picture_;
@@ -172,4 +230,13 @@ void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<voi
   };
   painter.translate(shift(origin_.X), shift(origin_.Y));
   Paint(painter);
+}
+
+void TDevicePicture::PaintPicture(const raster::Area& Clip, TPoint At, const QImage& Fine) {
+  const QRect corner(QPoint(Edge(At.X, origin_.X), Edge(At.Y, origin_.Y)), Fine.size());
+  const QRect shown = DeviceRect(Clip).intersected(corner).intersected(picture_.rect());
+  if (shown.isEmpty()) return;
+  const raster::Area from{shown.left() - corner.left(), shown.top() - corner.top(), shown.right() + 1 - corner.left(),
+                          shown.bottom() + 1 - corner.top()};
+  raster::Copy(picture_, shown.left(), shown.top(), Fine, from, raster::CopyMode::Alpha);
 }

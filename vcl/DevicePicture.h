@@ -5,7 +5,8 @@
 // 1. This picture, at the device's resolution, shows every logical pixel that
 // a shape, fill or copy set as one solid block of device pixels, while text is
 // drawn into it by Qt at the device's resolution, so that captions are as
-// sharp as Qt's own. Whatever was painted last over a logical pixel shows.
+// sharp as Qt's own, and so are pictures that come in the device's resolution.
+// Whatever was painted last over a logical pixel shows.
 //
 // Logical pixel x covers device columns round((o + x) * r) - round(o * r) up
 // to the same for x + 1, where o is the bitmap's place on the screen's logical
@@ -50,6 +51,9 @@ class TDevicePicture {
   // Every pixel of the bitmap may have changed (it was replaced, or handed out row by row).
   void MarkAll() { whole_ = true; }
 
+  // The pixels of Logical that the next sync reads: every marked one, or all
+  // of them when the picture is to show every pixel anew.
+  raster::Area Unsynced(const QImage& Logical) const;
   // Shows every marked pixel of Logical as its block: before text is drawn
   // into Logical, so that the blocks hold what lies under the text.
   void Sync(const QImage& Logical);
@@ -59,6 +63,10 @@ class TDevicePicture {
   // resolution over the blocks as last synced, clipped to the device pixels of
   // the logical pixels Clip.
   void PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint);
+  // Blends Fine, a picture at the device's resolution, over the blocks as last
+  // synced, its top-left corner where logical pixel At starts, within the
+  // device pixels of the logical pixels Clip.
+  void PaintPicture(const raster::Area& Clip, TPoint At, const QImage& Fine);
 
  private:
   // The device column (row) where logical column (row) Logical starts, Origin being the bitmap's corner.
@@ -66,9 +74,13 @@ class TDevicePicture {
   // Edge of every logical column (row) from 0 to the bitmap's width (height), found when it is sized.
   std::vector<int> Edges(int Count, int Origin) const;
   QRect DeviceRect(const raster::Area& Area) const;
+  // Whether the mask and the picture are sized for Logical.
+  bool Fits(const QImage& Logical) const;
   // Sizes the mask and the picture for Logical; a new size leaves every pixel to be shown again.
   void Fit(const QImage& Logical);
   void Mark(int Y, int Left, int Right);
+  // Shows every pixel of Logical anew.
+  void SyncWhole(const QImage& Logical);
 
   double ratio_;
   TPoint origin_;
@@ -76,6 +88,7 @@ class TDevicePicture {
   QSize logical_size_;
   std::vector<int> column_edges_;
   std::vector<int> row_edges_;
+  TPoint edges_origin_;  // the origin the edges were found for
   std::vector<uint8_t> marked_;  // one byte per logical pixel, row by row
   raster::Area marked_box_;      // holds every marked pixel
   bool whole_ = true;

@@ -112,6 +112,8 @@ inline constexpr int kPointsPerInch = 72;
 // A font as Qt draws it, with its metrics; fonts that look alike share one.
 // Defined in vcl/GraphicsPrivate.h, for the files of this unit.
 struct TTextFont;
+// The text a canvas has yet to draw into its bitmap (vcl/GraphicsPrivate.h).
+struct TPendingText;
 
 // A face of fixed sizes (fonts-wine's MS Sans Serif) stands in for a font of
 // its size only while the program shows no text scaled: neither on a screen of
@@ -314,8 +316,8 @@ class TBitmap : public TGraphic {
   // other true-colour pictures as pf24bit, palettised ones as pf8bit (pf1bit).
   void SetData(const std::vector<uint8_t>& Value);
 
-  // The pixels as Qt holds them (null for an empty bitmap).
-  const QImage& Image() const { return image_; }
+  // The pixels as Qt holds them (null for an empty bitmap), every text drawn on the canvas included.
+  const QImage& Image() const;
   // Takes over a picture; its QImage format decides PixelFormat (a format
   // without a TPixelFormat becomes pf32bit with alpha, else pfDevice).
   void SetImage(const QImage& Value);
@@ -331,7 +333,10 @@ class TBitmap : public TGraphic {
   QImage& PaintableImage();
   // The canvas shows the whole picture anew.
   void PixelsReplaced();
+  // Replaces the pixels: whatever the canvas was about to draw on the old ones is forgotten.
   void SetPixels(QImage Pixels);
+  // Draws what the canvas keeps pending into the pixels, before they are read or kept.
+  void SettleText() const;
 
   QImage image_;
   int width_ = 0;
@@ -416,6 +421,12 @@ class TCanvas : public TPersistent {
   // Blends Picture over the canvas by its alpha (copies it, for a picture
   // without alpha), unscaled, with its top-left corner at (X, Y).
   void DrawImage(int X, int Y, const QImage& Picture);
+  // As DrawImage, with Fine, the same picture at the resolution of the device
+  // the canvas paints for (Picture's size times the ratio, or about), shown in
+  // the device picture instead of Picture's blocks: blended over what lay
+  // under Picture, as sharp as text, until something is painted over it. At
+  // ratio 1, or with a null Fine, the same as DrawImage.
+  void DrawImage(int X, int Y, const QImage& Picture, const QImage& Fine);
 
   // Changes the colours of Rect, clipped to the bitmap, where they lie:
   // Change gets each row Y, from column X on, as Count pixels in 32 bits
@@ -438,11 +449,12 @@ class TCanvas : public TPersistent {
   // picture of the device's resolution (its devicePixelRatio the ratio) in
   // which every logical pixel that a shape, fill or copy set last is a solid
   // block of device pixels, and text drawn last is drawn by Qt at the device's
-  // resolution, as sharp as Qt's own.
+  // resolution, as sharp as Qt's own (so is a picture drawn with its Fine one).
   const QImage& DevicePicture();
 
  private:
   friend class TBitmap;
+  friend struct TCanvasText;  // draws text on the canvas (GraphicsText.cpp)
   friend int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format);
   explicit TCanvas(TBitmap& Bitmap);
 
@@ -459,7 +471,23 @@ class TCanvas : public TPersistent {
   // It draws within Clip in Font and Color; only what differs from the last
   // text is set again.
   QPainter& TextPainter(const QRect& Clip, const TTextFont& Font, QRgb Color);
-  void EndText();
+  // The pixels are replaced: the text painter ends, and pending text is forgotten.
+  void ForgetText();
+
+  // Above ratio 1, text goes sharp into the device picture at once, while its
+  // logical pixels wait, pending, until something reads the bitmap or paints
+  // where the text lies: most text is only ever shown, and is then drawn once.
+  // Every reader gets the pixels that drawing the text at once would give.
+  // SettleText draws all pending text into the bitmap, oldest first.
+  void SettleText();
+  // Before the pixels of Area are read or painted: pending text that Area
+  // meets is settled. Covers tells that Area is painted over opaquely, whole:
+  // pending text wholly inside it is then dropped instead (GraphicsText.cpp).
+  void SettleTextIn(const raster::Area& Area, bool Covers = false);
+  // The device picture reads the bitmap's pixels it has yet to show: the text there is settled first.
+  void SettleTextForDevice();
+  // Fills Area, inside the bitmap, with Color.
+  void FillArea(const raster::Area& Area, QRgb Color);
   // Copies From of Source into the bitmap with its top-left corner at (X, Y); the copy lies inside the bitmap.
   void CopyArea(int X, int Y, const QImage& Source, const raster::Area& From, raster::CopyMode Mode, QRgb Key = 0);
   // Copies Source clipped to the bitmap, its top-left corner at (X, Y).
@@ -474,6 +502,7 @@ class TCanvas : public TPersistent {
     QRgb Color = 0;
   };
   TTextSettings text_settings_;  // what text_painter_ draws with
+  std::unique_ptr<TPendingText> pending_text_;  // made for the first text drawn above ratio 1
   std::unique_ptr<TFont> font_;
   std::unique_ptr<TPen> pen_;
   std::unique_ptr<TBrush> brush_;

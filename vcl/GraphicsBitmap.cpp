@@ -120,7 +120,7 @@ void TBitmap::Assign(TPersistent* Source) {
   }
   const auto* source = dynamic_cast<TBitmap*>(Source);
   if (!source) return TPersistent::Assign(Source);
-  SetPixels(source->image_);
+  SetPixels(source->Image());
   width_ = source->width_;
   height_ = source->height_;
   pixel_format_ = source->pixel_format_;
@@ -139,6 +139,7 @@ void TBitmap::Resize(int AWidth, int AHeight) {
   const int width = std::max(AWidth, 0);
   const int height = std::max(AHeight, 0);
   if (width == width_ && height == height_) return;
+  SettleText();
   QImage resized;
   if (width > 0 && height > 0) {
     if (int64_t{width} * height > kMaxBitmapBytes / static_cast<int64_t>(sizeof(QRgb))) throw TooLarge(width, height);
@@ -153,6 +154,7 @@ void TBitmap::Resize(int AWidth, int AHeight) {
 
 void TBitmap::SetPixelFormat(TPixelFormat Value) {
   if (Value == pixel_format_) return;
+  SettleText();
   pixel_format_ = Value;
   if (!image_.isNull()) SetPixels(Converted(image_, QtFormat(Value)));
   PixelsReplaced();
@@ -161,7 +163,7 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
 TColor TBitmap::TransparentColor() const {
   if (transparent_mode_ == tmFixed) return transparent_color_;
   if (image_.isNull()) return clDefault;
-  return raster::PixelColor(image_.pixel(0, image_.height() - 1));
+  return raster::PixelColor(Image().pixel(0, image_.height() - 1));
 }
 
 void TBitmap::SetTransparentColor(TColor Value) {
@@ -172,14 +174,24 @@ void TBitmap::SetTransparentColor(TColor Value) {
 uint8_t* TBitmap::ScanLine(int Row) {
   if (image_.isNull() || Row < 0 || Row >= image_.height())
     throw EInvalidGraphicOperation("Scan line index out of range");
+  SettleText();
   if (canvas_) canvas_->RowHandedOut(Row);
   return image_.scanLine(Row);
 }
 
 // The canvas's text painter paints on the old pixels: it ends first.
 void TBitmap::SetPixels(QImage Pixels) {
-  if (canvas_) canvas_->EndText();
+  if (canvas_) canvas_->ForgetText();
   image_ = std::move(Pixels);
+}
+
+void TBitmap::SettleText() const {
+  if (canvas_) canvas_->SettleText();
+}
+
+const QImage& TBitmap::Image() const {
+  SettleText();
+  return image_;
 }
 
 void TBitmap::PixelsReplaced() {
@@ -196,7 +208,7 @@ std::vector<uint8_t> TBitmap::Data() const {
   // The picture is saved at the screen's density, whatever density the file it
   // came from gave: the saved data then depend on the pixels alone, and a form
   // saved, loaded and saved again gives the same text.
-  QImage picture = image_;
+  QImage picture = Image();
   picture.setDotsPerMeterX(kScreenDotsPerMeter);
   picture.setDotsPerMeterY(kScreenDotsPerMeter);
   QByteArray bytes;
@@ -227,6 +239,6 @@ void TBitmap::Draw(TCanvas& Canvas, int X, int Y) const {
   } else if (pixel_format_ == pf32bit && alpha_format_ == afDefined) {
     mode = raster::CopyMode::Alpha;
   }
-  Canvas.CopyClipped(X, Y, image_, mode, key);
+  Canvas.CopyClipped(X, Y, Image(), mode, key);
 }
 

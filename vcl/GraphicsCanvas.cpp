@@ -37,6 +37,11 @@ TBox Normalized(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
+// The pixels of Box inside Image.
+raster::Area Visible(const QImage& Image, const TBox& Box) {
+  return raster::Clip(Image, Box.left, Box.top, Box.right, Box.bottom);
+}
+
 // A rectangle whose corners are rounded by an ellipse of w x h pixels (0 for
 // square corners). A pixel belongs to the shape when its centre lies inside the
 // ellipse inscribed in the w x h pixels of its corner. Each row is one run of
@@ -78,7 +83,7 @@ class TRoundedBox {
 void PaintShape(const TPaintTarget& target, const TRoundedBox& shape, std::optional<QRgb> pen,
                 std::optional<QRgb> brush) {
   const TBox& box = shape.Box();
-  const raster::Area visible = raster::Clip(target.Image, box.left, box.top, box.right, box.bottom);
+  const raster::Area visible = Visible(target.Image, box);
   if (visible.Empty()) return;
   const int64_t noRow = box.Width();  // an inset that puts every pixel of a row outside
   for (int y = visible.top; y < visible.bottom; ++y) {
@@ -159,6 +164,19 @@ int64_t ScaledSource(int64_t target, int64_t targetStart, int64_t targetLength, 
   return sourceStart + static_cast<int64_t>(offset);
 }
 
+// Which pixels of Source a copy with its top-left corner at (X, Y) of Target
+// writes, clipped to Target: To in Target, From in Source.
+struct TClippedCopy {
+  raster::Area To, From;
+};
+
+TClippedCopy ClippedCopy(const QImage& Target, int X, int Y, const QImage& Source) {
+  const raster::Area to = raster::Clip(Target, X, Y, int64_t{X} + Source.width(), int64_t{Y} + Source.height());
+  if (to.Empty()) return {};
+  return {to, {static_cast<int>(to.left - int64_t{X}), static_cast<int>(to.top - int64_t{Y}),
+               static_cast<int>(to.right - int64_t{X}), static_cast<int>(to.bottom - int64_t{Y})}};
+}
+
 }  // namespace
 
 TCanvas::TCanvas(TBitmap& Bitmap)
@@ -170,6 +188,7 @@ TCanvas::~TCanvas() = default;
 // Beside the canvas, its one caller, which asks for it before every shape, fill and copy.
 QImage& TBitmap::PaintableImage() {
   if (!image_.isNull() && !raster::IsPaintable(image_.format())) {
+    SettleText();
     SetPixels(image_.convertToFormat(QImage::Format_RGB32));
     pixel_format_ = pfDevice;
   }
@@ -178,11 +197,14 @@ QImage& TBitmap::PaintableImage() {
 
 QImage& TCanvas::Surface() { return bitmap_.PaintableImage(); }
 
-void TCanvas::EndText() { text_painter_.reset(); }
+void TCanvas::ForgetText() {
+  text_painter_.reset();
+  pending_text_.reset();
+}
 
 // What the row will hold shows as blocks.
 void TCanvas::RowHandedOut(int Row) {
-  if (device_) device_->MarkSpan(bitmap_.Image(), Row, 0, bitmap_.Width());
+  if (device_) device_->MarkSpan(bitmap_.image_, Row, 0, bitmap_.Width());
 }
 
 void TCanvas::PixelsReplaced() {
@@ -202,30 +224,48 @@ void TCanvas::SetDevicePixelRatio(double Ratio, TPoint Origin) {
 
 double TCanvas::DevicePixelRatio() const { return device_ ? device_->Ratio() : kMinDevicePixelRatio; }
 
-const QImage& TCanvas::DevicePicture() { return device_ ? device_->Picture(bitmap_.Image()) : bitmap_.Image(); }
+const QImage& TCanvas::DevicePicture() {
+  if (!device_) return bitmap_.Image();
+  SettleTextForDevice();
+  return device_->Picture(bitmap_.image_);
+}
 
 void TCanvas::CopyArea(int X, int Y, const QImage& Source, const raster::Area& From, raster::CopyMode Mode, QRgb Key) {
   QImage& target = Surface();
+  SettleTextIn({X, Y, X + From.Width(), Y + From.Height()}, Mode == raster::CopyMode::Opaque);
   raster::Copy(target, X, Y, Source, From, Mode, Key);
   if (device_) device_->MarkCopy(target, X, Y, Source, From, Mode, Key);
 }
 
 void TCanvas::CopyClipped(int X, int Y, const QImage& Source, raster::CopyMode Mode, QRgb Key) {
-  const raster::Area to = raster::Clip(Surface(), X, Y, int64_t{X} + Source.width(), int64_t{Y} + Source.height());
-  if (to.Empty()) return;
-  const raster::Area from{static_cast<int>(to.left - int64_t{X}), static_cast<int>(to.top - int64_t{Y}),
-                          static_cast<int>(to.right - int64_t{X}), static_cast<int>(to.bottom - int64_t{Y})};
-  CopyArea(to.left, to.top, Source, from, Mode, Key);
+  const TClippedCopy copy = ClippedCopy(Surface(), X, Y, Source);
+  if (!copy.To.Empty()) CopyArea(copy.To.left, copy.To.top, Source, copy.From, Mode, Key);
 }
 
 void TCanvas::DrawImage(int X, int Y, const QImage& Picture) {
   if (!Picture.isNull()) CopyClipped(X, Y, Picture, raster::CopyMode::Alpha);
 }
 
+void TCanvas::DrawImage(int X, int Y, const QImage& Picture, const QImage& Fine) {
+  if (!device_ || Fine.isNull()) return DrawImage(X, Y, Picture);
+  if (Picture.isNull()) return;
+  QImage& target = Surface();
+  const TClippedCopy copy = ClippedCopy(target, X, Y, Picture);
+  if (copy.To.Empty()) return;
+  // The blocks show what lies under the picture; the picture's own logical
+  // pixels stay unmarked, so that the fine picture shows over them.
+  SettleTextForDevice();
+  device_->Sync(target);
+  SettleTextIn(copy.To);
+  raster::Copy(target, copy.To.left, copy.To.top, Picture, copy.From, raster::CopyMode::Alpha);
+  device_->PaintPicture(copy.To, {X, Y}, Fine);
+}
+
 void TCanvas::ChangePixels(const TRect& Rect, const TPixelChange& Change) {
-  const QImage& pixels = bitmap_.Image();
+  const QImage& pixels = bitmap_.image_;
   const raster::Area area = raster::Clip(pixels, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   if (area.Empty()) return;
+  SettleTextIn(area);
   const int count = area.Width();
   if (!raster::IsPaintable(pixels.format())) {
     // Read as CopyRect reads a bitmap in a palette format, before drawing converts it.
@@ -246,16 +286,21 @@ TRect TCanvas::ClipRect() const { return Rect(0, 0, bitmap_.Width(), bitmap_.Hei
 void TCanvas::FillRect(const TRect& Rect) {
   if (brush_->Style() == bsClear) return;
   const TBox box = Normalized(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+  FillArea(Visible(Surface(), box), raster::OpaquePixel(ColorToRGB(brush_->Color())));
+}
+
+void TCanvas::FillArea(const raster::Area& Area, QRgb Color) {
   QImage& image = Surface();
-  const raster::Area area = raster::Clip(image, box.left, box.top, box.right, box.bottom);
-  raster::Fill(image, area, raster::OpaquePixel(ColorToRGB(brush_->Color())));
-  if (device_) device_->MarkArea(image, area);
+  SettleTextIn(Area, true);
+  raster::Fill(image, Area, Color);
+  if (device_) device_->MarkArea(image, Area);
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) { RoundRect(X1, Y1, X2, Y2, 0, 0); }
 
 void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
   const TRoundedBox shape(Normalized(X1, Y1, X2, Y2), std::abs(int64_t{X3}), std::abs(int64_t{Y3}));
+  SettleTextIn(Visible(Surface(), shape.Box()));
   std::optional<QRgb> pen, brush;
   if (pen_->Style() != psClear) pen = raster::OpaquePixel(ColorToRGB(pen_->Color()));
   if (brush_->Style() != bsClear) brush = raster::OpaquePixel(ColorToRGB(brush_->Color()));
@@ -263,9 +308,12 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
 }
 
 void TCanvas::LineTo(int X, int Y) {
-  if (pen_->Style() != psClear)
+  if (pen_->Style() != psClear) {
+    const TBox ends = Normalized(pen_pos_.X, pen_pos_.Y, X, Y);
+    SettleTextIn(Visible(Surface(), {ends.left, ends.top, ends.right + 1, ends.bottom + 1}));
     StrokeLine({Surface(), device_.get()}, pen_pos_.X, pen_pos_.Y, X, Y,
                raster::OpaquePixel(ColorToRGB(pen_->Color())));
+  }
   pen_pos_ = {X, Y};
 }
 
@@ -311,6 +359,8 @@ TColor TCanvas::Pixels(int X, int Y) const {
 
 void TCanvas::SetPixels(int X, int Y, TColor Color) {
   const TPaintTarget target{Surface(), device_.get()};
-  if (target.Image.valid(X, Y)) target.Span(Y, X, X + 1, raster::OpaquePixel(ColorToRGB(Color)));
+  if (!target.Image.valid(X, Y)) return;
+  SettleTextIn({X, Y, X + 1, Y + 1});
+  target.Span(Y, X, X + 1, raster::OpaquePixel(ColorToRGB(Color)));
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "vcl/Graphics.h"
+#include "vcl/Raster.h"
 
 // A font as Qt draws it, with the metrics that measuring and drawing its text need.
 struct TTextFont {
@@ -81,3 +82,19 @@ TLaidOutLine MeasuredLine(const TTextFont& font, const QString& text, unsigned u
 // Text shown as Use says in font: from the cache, or for a long line made
 // into Uncached.
 TLaidOutLine& LineOf(const TTextFont& font, const QString& text, unsigned use, TLaidOutLine& uncached);
+
+// A line of text drawn sharp into a canvas's device picture whose logical
+// pixels wait to be drawn into the bitmap: what drawing them needs.
+struct TPendingLine {
+  raster::Area Clip;  // the logical pixels the line may touch
+  TTextFont Font;
+  QRgb Color;
+  QString Text;      // as given to LineOf
+  unsigned Use;
+  int64_t Left, Top;  // the line's top-left corner
+};
+
+struct TPendingText {
+  std::vector<TPendingLine> Lines;  // oldest first
+  raster::Area Box;                 // holds every line's clip
+};

@@ -239,52 +239,117 @@ TTextPen TextPenOf(const TCanvas& canvas) {
   return pen;
 }
 
-// Draws the lines, each a line height below the one before, clipped to clip;
-// x gives a line's left edge from its width; each line's top-left corner is
-// where it starts, its baseline the font's ascent below. Lines wholly outside
-// clip are skipped, so that Qt never gets coordinates far outside the image.
-// With a device picture, each line is also drawn into it at the device's
-// resolution, over the blocks of what was painted before. textPainter gives
-// the canvas's painter on image, set to draw within a clip in a font and colour.
-template <class LeftOf, class TextPainter>
-void DrawLines(QImage& image, TDevicePicture* device, const TTextPen& pen, const QStringList& lines, int64_t top,
-               const raster::Area& clip, unsigned use, LeftOf leftOf, TextPainter textPainter) {
-  if (clip.Empty()) return;
-  const int lineHeight = pen.Font.LineHeight;
-  QPainter* painter = nullptr;  // set up for the first line that shows
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const int64_t lineTop = top + i * int64_t{lineHeight};
-    if (lineTop >= clip.bottom) break;
-    if (lineTop + lineHeight <= clip.top) continue;
-    TLaidOutLine uncached;
-    TLaidOutLine& line = LineOf(pen.Font, lines[i], use, uncached);
-    const int width = line.Width;
-    const int64_t left = leftOf(width);
-    if (left >= clip.right || left + width <= clip.left) continue;
-    if (pen.Background) {
-      const raster::Area behind = raster::Clip(image, std::max<int64_t>(left, clip.left),
-                                               std::max<int64_t>(lineTop, clip.top),
-                                               std::min<int64_t>(left + width, clip.right),
-                                               std::min<int64_t>(lineTop + lineHeight, clip.bottom));
-      raster::Fill(image, behind, *pen.Background);
-      if (device) device->MarkArea(image, behind);
-    }
-    if (device) device->Sync(image);
-    if (!painter)
-      painter = &textPainter(QRect(clip.left, clip.top, clip.Width(), clip.Height()), pen.Font, pen.Color.rgb());
-    LayOut(line, pen.Font, use);
-    const QPointF origin(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift);
-    DrawLaidOutLine(*painter, line, origin, line.DrawnFromRuns);
-    if (device)
+bool Meet(const raster::Area& a, const raster::Area& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+bool Inside(const raster::Area& inner, const raster::Area& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+raster::Area Union(const raster::Area& a, const raster::Area& b) {
+  if (a.Empty()) return b;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+QRect ToQRect(const raster::Area& area) { return QRect(area.left, area.top, area.Width(), area.Height()); }
+
+}  // namespace
+
+// Text on the canvas, with access to its bitmap, device picture and pending text.
+struct TCanvasText {
+  // Draws the lines, each a line height below the one before, clipped to clip;
+  // leftOf gives a line's left edge from its width; each line's top-left
+  // corner is where it starts, its baseline the font's ascent below. Lines
+  // wholly outside clip are skipped, so that Qt never gets coordinates far
+  // outside the image. With a device picture, each line is drawn into it at
+  // the device's resolution, over the blocks of what was painted before, and
+  // waits to be drawn into the bitmap.
+  template <class LeftOf>
+  static void DrawLines(TCanvas& canvas, const TTextPen& pen, const QStringList& lines, int64_t top,
+                        const raster::Area& clip, unsigned use, LeftOf leftOf) {
+    if (clip.Empty()) return;
+    QImage& image = canvas.Surface();
+    TDevicePicture* device = canvas.device_.get();
+    const int lineHeight = pen.Font.LineHeight;
+    QPainter* painter = nullptr;  // set up for the first line that shows
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      const int64_t lineTop = top + i * int64_t{lineHeight};
+      if (lineTop >= clip.bottom) break;
+      if (lineTop + lineHeight <= clip.top) continue;
+      TLaidOutLine uncached;
+      TLaidOutLine& line = LineOf(pen.Font, lines[i], use, uncached);
+      const int width = line.Width;
+      const int64_t left = leftOf(width);
+      if (left >= clip.right || left + width <= clip.left) continue;
+      if (pen.Background)
+        canvas.FillArea(raster::Clip(image, std::max<int64_t>(left, clip.left), std::max<int64_t>(lineTop, clip.top),
+                                     std::min<int64_t>(left + width, clip.right),
+                                     std::min<int64_t>(lineTop + lineHeight, clip.bottom)),
+                        *pen.Background);
+      LayOut(line, pen.Font, use);
+      const QPointF origin(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift);
+      if (!device) {
+        canvas.SettleTextIn(clip);
+        if (!painter) painter = &canvas.TextPainter(ToQRect(clip), pen.Font, pen.Color.rgb());
+        DrawLaidOutLine(*painter, line, origin, line.DrawnFromRuns);
+        continue;
+      }
+      canvas.SettleTextForDevice();
+      device->Sync(image);
+      Pend(canvas, {clip, pen.Font, pen.Color.rgb(), lines[i], use, left, lineTop});
       device->PaintText(clip, [&](QPainter& sharp) {
         sharp.setFont(pen.Font.Font);
         sharp.setPen(pen.Color);
         DrawLaidOutLine(sharp, line, origin, DrawnFromRunsOnDevice(line, pen.Font, device->Ratio()));
       });
+    }
+  }
+
+  // A canvas that is only ever written on keeps at most this many lines pending.
+  static constexpr size_t kMaxPendingLines = 256;
+
+  static void Pend(TCanvas& canvas, TPendingLine line) {
+    if (!canvas.pending_text_) canvas.pending_text_ = std::make_unique<TPendingText>();
+    TPendingText& pending = *canvas.pending_text_;
+    if (pending.Lines.size() == kMaxPendingLines) canvas.SettleText();
+    pending.Box = Union(pending.Box, line.Clip);
+    pending.Lines.push_back(std::move(line));
+  }
+};
+
+void TCanvas::SettleText() {
+  if (!pending_text_ || pending_text_->Lines.empty()) return;
+  const std::vector<TPendingLine> lines = std::move(pending_text_->Lines);
+  *pending_text_ = {};
+  for (const TPendingLine& pending : lines) {
+    TLaidOutLine uncached;
+    TLaidOutLine& line = LineOf(pending.Font, pending.Text, pending.Use, uncached);
+    LayOut(line, pending.Font, pending.Use);
+    QPainter& painter = TextPainter(ToQRect(pending.Clip), pending.Font, pending.Color);
+    const QPointF origin(static_cast<qreal>(pending.Left), static_cast<qreal>(pending.Top) + line.BaselineShift);
+    DrawLaidOutLine(painter, line, origin, line.DrawnFromRuns);
   }
 }
 
-}  // namespace
+void TCanvas::SettleTextIn(const raster::Area& Area, bool Covers) {
+  if (!pending_text_ || !Meet(pending_text_->Box, Area)) return;
+  std::vector<TPendingLine>& lines = pending_text_->Lines;
+  if (Covers) {
+    // Whatever such a line would draw is painted over.
+    std::erase_if(lines, [&](const TPendingLine& line) { return Inside(line.Clip, Area); });
+    pending_text_->Box = {};
+    for (const TPendingLine& line : lines) pending_text_->Box = Union(pending_text_->Box, line.Clip);
+  }
+  // Lines may overlap one another: all are settled, in the order they were drawn.
+  if (std::any_of(lines.begin(), lines.end(), [&](const TPendingLine& line) { return Meet(line.Clip, Area); }))
+    SettleText();
+}
+
+void TCanvas::SettleTextForDevice() {
+  if (pending_text_ && device_) SettleTextIn(device_->Unsynced(bitmap_.image_));
+}
 
 QPainter& TCanvas::TextPainter(const QRect& Clip, const TTextFont& Font, QRgb Color) {
   QImage& image = Surface();
@@ -312,12 +377,9 @@ int TCanvas::TextHeight(std::string_view) const { return font_->TextFont().LineH
 void TCanvas::TextOut(int X, int Y, std::string_view Text) {
   const QString text = ToQString(Text);
   const TTextPen pen = TextPenOf(*this);
-  QImage& image = Surface();
-  DrawLines(image, device_.get(), pen, {text}, Y,
-            raster::Clip(image, INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2), luPlain,
-            [X](int) { return int64_t{X}; }, [this](const QRect& clip, const TTextFont& font, QRgb color) -> QPainter& {
-              return TextPainter(clip, font, color);
-            });
+  TCanvasText::DrawLines(*this, pen, {text}, Y,
+                         raster::Clip(Surface(), INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2), luPlain,
+                         [X](int) { return int64_t{X}; });
   TLaidOutLine uncached;
   const int width = LineOf(pen.Font, text, luPlain, uncached).Width;
   pen_pos_ = {static_cast<int>(static_cast<uint32_t>(X) + static_cast<uint32_t>(width)), Y};
@@ -332,11 +394,8 @@ int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format) 
     return (Format & DT_RIGHT) ? int64_t{Rect.Right} - width : int64_t{Rect.Left};
   };
   const unsigned use = luAccessKeys | ((Format & DT_RTLREADING) ? luRightToLeft : luPlain);
-  DrawLines(image, DC->device_.get(), pen, lines, Rect.Top,
-            raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), use, leftOf,
-            [DC](const QRect& clip, const TTextFont& font, QRgb color) -> QPainter& {
-              return DC->TextPainter(clip, font, color);
-            });
+  TCanvasText::DrawLines(*DC, pen, lines, Rect.Top, raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom),
+                         use, leftOf);
   const int64_t height = static_cast<int64_t>(lines.size()) * pen.Font.LineHeight;
   return static_cast<int>(std::min<int64_t>(height, std::numeric_limits<int>::max()));
 }

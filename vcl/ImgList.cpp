@@ -155,9 +155,8 @@ int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
   return AddPictures(pixels);
 }
 
-QImage TCustomImageList::Rendering(int Index, TDrawingStyle ADrawingStyle, TImageType AImageType,
+QImage TCustomImageList::Rendering(const QImage& picture, TDrawingStyle ADrawingStyle, TImageType AImageType,
                                    bool Enabled) const {
-  const QImage& picture = images_[static_cast<size_t>(Index)];
   if (AImageType == itMask) return MaskOf(picture);
   QImage shown = picture;
   if (!Enabled)
@@ -178,8 +177,14 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabl
 void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle ADrawingStyle,
                             TImageType AImageType, bool Enabled) const {
   if (!Canvas || Index < 0 || Index >= Count()) return;
-  Canvas->DrawImage(X, Y, Rendering(Index, ADrawingStyle, AImageType, Enabled));
+  const QImage shown = Rendering(Picture(Index), ADrawingStyle, AImageType, Enabled);
+  const double ratio = Canvas->DevicePixelRatio();
+  const QImage fine = ratio > kMinDevicePixelRatio ? FinePicture(Index, ratio) : QImage();
+  if (fine.isNull()) return Canvas->DrawImage(X, Y, shown);
+  Canvas->DrawImage(X, Y, shown, Rendering(fine, ADrawingStyle, AImageType, Enabled));
 }
+
+QImage TCustomImageList::FinePicture(int, double) const { return {}; }
 
 std::vector<uint8_t> TCustomImageList::Bitmap() const {
   if (!HasImages()) return {};

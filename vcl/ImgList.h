@@ -57,7 +57,9 @@ class TCustomImageList : public TComponent {
   // Draws picture Index with its top-left corner at (X, Y) in the list's own
   // DrawingStyle and ImageType; Enabled False draws the list's greyed
   // rendering (the picture in shades of grey, its alpha kept). An index
-  // outside the list draws nothing.
+  // outside the list draws nothing. On a canvas painting for a device pixel
+  // ratio above 1, a picture that FinePicture gives finer shows in the
+  // device's resolution, in the same style (TCanvas::DrawImage).
   void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true) const;
   void Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle ADrawingStyle, TImageType AImageType,
             bool Enabled = true) const;
@@ -75,12 +77,19 @@ class TCustomImageList : public TComponent {
   // for data that is not such a strip.
   void SetBitmap(const std::vector<uint8_t>& Value);
 
+ protected:
+  // Picture Index (inside the list) at the device's resolution for a device
+  // pixel ratio Ratio above 1: Width x Height logical pixels as that many device
+  // pixels in QImage::Format_ARGB32, or null when the list has nothing finer
+  // than Picture (the default: a list holds one size).
+  virtual QImage FinePicture(int Index, double Ratio) const;
+
  private:
   bool HasSize() const { return width_ > 0 && height_ > 0; }
   bool HasImages() const { return !images_.empty(); }
   int AddPictures(const QImage& Strip);
-  // The picture of Index as it is drawn in a style: 32-bit with alpha.
-  QImage Rendering(int Index, TDrawingStyle ADrawingStyle, TImageType AImageType, bool Enabled) const;
+  // Picture, one of the list's or a finer one, as it is drawn in a style: 32-bit with alpha.
+  QImage Rendering(const QImage& Picture, TDrawingStyle ADrawingStyle, TImageType AImageType, bool Enabled) const;
 
   int width_ = kDefaultSize;
   int height_ = kDefaultSize;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "vcl/DevicePicture.h"
@@ -61,16 +62,55 @@ double BoundedRatio(double Ratio, const QSize& Size) {
   return std::max(kMinDevicePixelRatio, std::sqrt(kMaxDevicePictureArea / area));
 }
 
-// Shows what Canvas painted for Place: its device picture starts on the
-// device pixel where Place does, so that it is copied pixel for pixel.
-void ShowPicture(TCanvas& Canvas, const QRect& Place, QPainter& Painter) {
+// Where Place lies on the screen's logical grid: its corner as the painter
+// maps it to the device, back in the device's logical pixels. A child widget
+// lies at its offset in the window, and the device grid is the window's, not
+// the child's. A painter that turns or shears (or one of no finite place) has
+// no such grid; its place is then taken as it is.
+TPoint ScreenOrigin(const QPainter& Painter, const QRect& Place) {
+  const QTransform toDevice = Painter.deviceTransform();
+  const QPointF corner = toDevice.map(QPointF(Place.topLeft()));
+  if (toDevice.type() > QTransform::TxScale || !std::isfinite(corner.x()) || !std::isfinite(corner.y()))
+    return {Place.left(), Place.top()};
+  const double ratio = DeviceRatioOf(Painter);
+  // A painter moved far off its device still gives a place on the grid.
+  const auto logical = [ratio](double device) {
+    return static_cast<int>(std::clamp<double>(std::round(device / ratio), INT_MIN, INT_MAX));
+  };
+  return {logical(corner.x()), logical(corner.y())};
+}
+
+// Copies Picture, of the painter's device pixel ratio, to the device with its
+// corner on device pixel Corner. Qt resamples a picture drawn through a
+// scaling painter pixel by pixel even where the scales meet, at every ratio
+// but 2; drawn in the device's own pixels, it is copied.
+void CopyToDevice(const QImage& Picture, QPointF Corner, QPainter& Painter) {
+  Painter.save();
+  Painter.setWorldTransform(Painter.deviceTransform().inverted() * Painter.worldTransform());
+  const QImage pixels(Picture.constBits(), Picture.width(), Picture.height(), Picture.bytesPerLine(), Picture.format());
+  Painter.drawImage(QPoint(qRound(Corner.x()), qRound(Corner.y())), pixels);
+  Painter.restore();
+}
+
+// Shows what Canvas painted for Place, which lies at Origin on the screen's
+// grid: its device picture starts on the device pixel where Origin does, so
+// that it is copied pixel for pixel.
+void ShowPicture(TCanvas& Canvas, const QRect& Place, TPoint Origin, QPainter& Painter) {
   const QImage& picture = Canvas.DevicePicture();
   const double ratio = picture.devicePixelRatio();
-  const auto onDevice = [ratio](int logical) { return static_cast<double>(DeviceCoordinate(logical, ratio)) / ratio; };
+  // How far the device pixel where a logical coordinate lies is from the coordinate, in logical pixels.
+  const auto snap = [ratio](int logical) {
+    return static_cast<double>(DeviceCoordinate(logical, ratio)) / ratio - logical;
+  };
+  const QPointF corner(Place.left() + snap(Origin.X), Place.top() + snap(Origin.Y));
+  const QTransform toDevice = Painter.deviceTransform();
+  if (ratio > kMinDevicePixelRatio && toDevice.type() == QTransform::TxScale && toDevice.m11() == ratio &&
+      toDevice.m22() == ratio)
+    return CopyToDevice(picture, toDevice.map(corner), Painter);
   // The picture meets the device pixel for pixel: smoothing would only make Qt interpolate, slowly, to the same pixels.
   const bool smooth = Painter.testRenderHint(QPainter::SmoothPixmapTransform);
   Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  Painter.drawImage(QPointF(onDevice(Place.left()), onDevice(Place.top())), picture);
+  Painter.drawImage(corner, picture);
   Painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
@@ -110,11 +150,12 @@ void PaintMenuItemPicture(TMenuItemBitmaps& Bitmaps, const QRect& Place, const Q
   if (shown.isEmpty()) return;
   const TRect itemRect = Rect(0, 0, shown.width(), shown.height());
   TCanvas& canvas = *Bitmaps.Sized(shown.width(), shown.height()).Canvas();
-  canvas.SetDevicePixelRatio(BoundedRatio(DeviceRatioOf(Painter), shown.size()), {shown.left(), shown.top()});
+  const TPoint origin = ScreenOrigin(Painter, shown);
+  canvas.SetDevicePixelRatio(BoundedRatio(DeviceRatioOf(Painter), shown.size()), origin);
   PresetMenuItemCanvas(canvas, Font, Look.Selected);
   canvas.FillRect(itemRect);
   Draw(canvas, itemRect);
   // The arrow takes the colour the owner left in the canvas font: its caption's.
   if (Look.SubMenuArrow) DrawSubmenuArrow(canvas, itemRect, Look.RightToLeft);
-  ShowPicture(canvas, shown, Painter);
+  ShowPicture(canvas, shown, origin, Painter);
 }
