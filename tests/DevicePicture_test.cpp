@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "vcl/Graphics.h"
+#include "vcl/qtcompat/LineMetrics.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST(DevicePictureTest, TextIsDrawnByQtAtTheDevicesResolution) {
     const QFont font = f.canvas->Font()->QtFont();
     painter.setFont(font);
     painter.setPen(QColor(20, 30, 120));
-    painter.drawText(QPointF(4, 3 + QFontMetricsF(font).ascent()), "Open...");
+    painter.drawText(QPointF(4, 3 + qtcompat::LineMetricsOf(font).Ascent), "Open...");
     painter.end();
 
     const QImage& picture = f.canvas->DevicePicture();
@@ -221,7 +222,7 @@ QImage LaidOutByQt(const QImage& Like, const QFont& Font, const char* Caption, c
   painter.setFont(Font);
   painter.setPen(QColor(20, 30, 120));
   painter.translate(Shift);
-  layout.draw(&painter, QPointF(At.x(), At.y() + QFontMetricsF(Font).ascent() - line.ascent()));
+  layout.draw(&painter, QPointF(At.x(), At.y() + qtcompat::LineMetricsOf(Font).Ascent - line.ascent()));
   painter.end();
   return reference;
 }

@@ -21,6 +21,7 @@
 
 #include "vcl/FormText.h"
 #include "vcl/ImgList.h"
+#include "vcl/qtcompat/LineMetrics.h"
 
 namespace {
 
@@ -770,13 +771,14 @@ class TextTest : public testing::Test {
     for (const auto& [at, text] : texts) paper.Canvas()->TextOut(at.X, at.Y, text);
     return paper.bitmap.Image().copy();
   }
-  static QFontMetrics Metrics() {
+  static QFont CanvasFont() {
     TPaper paper(1, 1);
     Prepare(paper.Canvas());
-    return QFontMetrics(paper.Canvas()->Font()->QtFont());
+    return paper.Canvas()->Font()->QtFont();
   }
+  static QFontMetrics Metrics() { return QFontMetrics(CanvasFont()); }
   static int Advance(const char* text) { return Metrics().horizontalAdvance(QString::fromUtf8(text)); }
-  static int LineHeight() { return Metrics().height(); }
+  static int LineHeight() { return qtcompat::LineMetricsOf(CanvasFont()).Height; }
   // The smallest rectangle that holds every pixel where a and b differ.
   static QRect Differences(const QImage& a, const QImage& b) {
     QRect box;
@@ -855,7 +857,7 @@ TEST_F(TextTest, AmpersandsMarkAccessKeys) {
   ASSERT_FALSE(underline.isEmpty());
   EXPECT_GE(underline.left(), rect.Left);
   EXPECT_LE(underline.right(), rect.Left + Advance("A"));
-  EXPECT_GE(underline.top(), rect.Top + Metrics().ascent());
+  EXPECT_GE(underline.top(), rect.Top + qtcompat::LineMetricsOf(CanvasFont()).Ascent);
   EXPECT_LT(underline.bottom(), rect.Top + LineHeight());
   // Two show one; a lone one at the end shows nothing.
   EXPECT_EQ(Drawn("a&&b", rect, 0), Written({{{4, 3}, "a&b"}}));
@@ -923,7 +925,7 @@ TEST_F(TextTest, AccessKeyLinesLookAsQtLaysThemOut) {
         QPainter painter(&expected);
         painter.setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
         painter.setPen(Qt::black);
-        layout.draw(&painter, QPointF(rect.Left, rect.Top + QFontMetricsF(font).ascent() - line.ascent()));
+        layout.draw(&painter, QPointF(rect.Left, rect.Top + qtcompat::LineMetricsOf(font).Ascent - line.ascent()));
         painter.end();
         EXPECT_EQ(paper.bitmap.Image(), expected) << face.Name << " " << face.Height << " " << caption.Text << " +" << shift;
       }

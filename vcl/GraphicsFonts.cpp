@@ -3,7 +3,6 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "vcl/NamedValues.h"
 #include "vcl/qtcompat/FontDatabase.h"
 #include "vcl/qtcompat/FontFamilies.h"
+#include "vcl/qtcompat/LineMetrics.h"
 
 const TEnumInfo FontStyleInfo{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
 const TEnumInfo FontPitchInfo{"TFontPitch", {"fpDefault", "fpVariable", "fpFixed"}};
@@ -130,7 +130,8 @@ QFont BuildQtFont(const std::string& name, int height, TFontStyles style, TFontP
   } else if (height > 0) {
     // A cell height: scale the family's em size so that ascent plus descent make the height.
     font.setPixelSize(kProbePixelSize);
-    const qreal cell = QFontMetricsF(font).height();
+    const qtcompat::TLineMetrics line = qtcompat::LineMetricsOf(font);
+    const qreal cell = line.Ascent + line.Descent;
     const qreal em = cell > 0 ? std::min<qreal>(kMaxPixelSize, height) * kProbePixelSize / cell : height;
     pixels = std::clamp(static_cast<int>(std::lround(em)), 1, kMaxPixelSize);
   }

@@ -16,6 +16,7 @@
 #include "vcl/Graphics.h"
 #include "vcl/GraphicsPrivate.h"
 #include "vcl/Raster.h"
+#include "vcl/qtcompat/LineMetrics.h"
 
 namespace {
 
@@ -124,7 +125,8 @@ std::vector<TUnderline> AccessKeyUnderlines(const TShownLine& shown, const QText
   const qreal width = std::max<qreal>(std::round(metrics.lineWidth()), 1);
   const qreal half = width / 2;
   qreal offset = std::ceil(metrics.underlinePos()) + half;
-  if (metrics.underlinePos() <= metrics.descent()) offset = std::min(offset, metrics.descent() - half);
+  const qreal descent = qtcompat::LineMetricsOf(font).Descent;
+  if (metrics.underlinePos() <= descent) offset = std::min(offset, descent - half);
   const qreal y = textLine.y() + textLine.ascent() + offset;
   std::vector<TUnderline> underlines;
   for (const QTextLayout::FormatRange& range : shown.Underlines) {

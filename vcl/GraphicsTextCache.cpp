@@ -6,7 +6,6 @@
 // change.
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 
 #include <list>
@@ -16,6 +15,7 @@
 #include "vcl/Graphics.h"
 #include "vcl/GraphicsPrivate.h"
 #include "vcl/qtcompat/HashMulti.h"
+#include "vcl/qtcompat/LineMetrics.h"
 
 namespace {
 
@@ -130,8 +130,8 @@ bool canvas_shown_scaled = false;
 
 std::shared_ptr<const TTextFont> MakeTextFont(const TFontLook& look, TTextCaches& caches) {
   const QFont font = BuildQtFont(look.Name, look.Height, TFontStyles::FromBits(look.Style), look.Pitch);
-  const QFontMetrics metrics(font);
-  return std::make_shared<const TTextFont>(TTextFont{font, metrics, metrics.height(), QFontMetricsF(font).ascent(),
+  const qtcompat::TLineMetrics line = qtcompat::LineMetricsOf(font);
+  return std::make_shared<const TTextFont>(TTextFont{font, QFontMetrics(font), line.Height, line.Ascent,
                                                      ++caches.LastSerial, caches.Generation});
 }
 
