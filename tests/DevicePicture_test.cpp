@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "vcl/Graphics.h"
+#include "vcl/QtBridge.h"
 #include "vcl/qtcompat/LineMetrics.h"
 
 namespace {
@@ -195,10 +196,11 @@ TEST(DevicePictureTest, TextIsDrawnByQtAtTheDevicesResolution) {
 // text without them, in Font on a picture like Like: the line's top-left
 // corner at At, through a painter moved by Shift.
 QImage LaidOutByQt(const QImage& Like, const QFont& Font, const char* Caption, const QString& Shown, QPoint At,
-                   QPointF Shift = {}) {
+                   QPointF Shift = {}, TColor Ink = kInk, const std::function<void(QImage&)>& Under = {}) {
   QImage reference(Like.size(), Like.format());
   reference.setDevicePixelRatio(Like.devicePixelRatio());
-  reference.fill(QColor(240, 236, 220));
+  reference.fill(ToQColor(kBack));
+  if (Under) Under(reference);
   QTextLayout layout(Shown, Font);
   QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
   option.setWrapMode(QTextOption::NoWrap);
@@ -220,7 +222,7 @@ QImage LaidOutByQt(const QImage& Like, const QFont& Font, const char* Caption, c
   layout.endLayout();
   QPainter painter(&reference);
   painter.setFont(Font);
-  painter.setPen(QColor(20, 30, 120));
+  painter.setPen(ToQColor(Ink));
   painter.translate(Shift);
   layout.draw(&painter, QPointF(At.x(), At.y() + qtcompat::LineMetricsOf(Font).Ascent - line.ascent()));
   painter.end();
@@ -280,6 +282,55 @@ TEST(DevicePictureTest, AccessKeyCaptionsLookAsQtLaysThemOutWhereverTheCanvasLie
                                        {shift(origin.X), shift(origin.Y)}));
       }
     }
+}
+
+// A caption drawn again at the same place shows what its layout gives over
+// what lies under it now, whatever changed since it was drawn there before.
+TEST(DevicePictureTest, AccessKeyCaptionDrawnAgainLooksAsQtLaysItOutOverWhatLiesUnderItNow) {
+  constexpr double kRatio = 1.5;
+  const TRect whole = Rect(0, 0, 70, 24);
+  const TRect part = Rect(4, 2, 10, 24);  // under the caption's first letter, on whole device pixels
+  struct TChange {
+    const char* Name;
+    TRect Filled;
+    TColor Under, Ink;
+    int Height;
+    const char* Text;
+    QString Shown;
+  } const changes[] = {
+      {"nothing", whole, kBack, kInk, -13, "&Open...", "Open..."},
+      {"what lies under it", whole, kFill, kInk, -13, "&Open...", "Open..."},
+      {"part of what lies under it", part, kFill, kInk, -13, "&Open...", "Open..."},
+      {"its colour", whole, kBack, kFrame, -13, "&Open...", "Open..."},
+      {"its font", whole, kBack, kInk, -15, "&Open...", "Open..."},
+      {"its text", whole, kBack, kInk, -13, "&Save...", "Save..."},
+  };
+  for (const TChange& change : changes) {
+    SCOPED_TRACE(change.Name);
+    TCanvasAtRatio f(70, 24, kRatio);
+    f.canvas->Brush()->SetStyle(bsClear);
+    DrawText(f.canvas->Handle(), "&Open...", Rect(5, 3, 70, 24), DT_LEFT);
+    f.canvas->Brush()->SetStyle(bsSolid);
+    f.canvas->Brush()->SetColor(kBack);
+    f.canvas->FillRect(whole);
+    f.canvas->Brush()->SetColor(change.Under);
+    f.canvas->FillRect(change.Filled);
+    f.canvas->Brush()->SetStyle(bsClear);
+    f.canvas->Font()->SetColor(change.Ink);
+    f.canvas->Font()->SetHeight(change.Height);
+    DrawText(f.canvas->Handle(), change.Text, Rect(5, 3, 70, 24), DT_LEFT);
+
+    const QImage& picture = f.canvas->DevicePicture();
+    const auto under = [&](QImage& reference) {
+      const TRect r = change.Filled;
+      for (int y = Edge(r.Top, 0, kRatio); y < Edge(r.Bottom, 0, kRatio); ++y)
+        for (int x = Edge(r.Left, 0, kRatio); x < Edge(r.Right, 0, kRatio); ++x)
+          reference.setPixelColor(x, y, ToQColor(change.Under));
+    };
+    const QImage expected = LaidOutByQt(picture, f.canvas->Font()->QtFont(), change.Text, change.Shown, {5, 3}, {},
+                                        change.Ink, under);
+    EXPECT_EQ(picture, expected);
+  }
 }
 
 TEST(DevicePictureTest, TextStaysInsideTheDevicePixelsOfItsClipRectangle) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "vcl/GraphicsErrors.h"
 #include "vcl/SysUtils.h"
@@ -230,6 +231,17 @@ void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<voi
   };
   painter.translate(shift(origin_.X), shift(origin_.Y));
   Paint(painter);
+}
+
+void TDevicePicture::PaintText(const raster::Area& Clip, const TTextDrawing& Drawing,
+                               const std::function<void(QPainter&)>& Paint) {
+  const QRect patch = DeviceRect(Clip).intersected(picture_.rect());
+  if (!KeepsTextPatch(picture_, patch)) return PaintText(Clip, Paint);
+  const TTextPatchKey key{Drawing, Clip, ratio_, origin_, picture_.format()};
+  if (ReplayTextPatch(key, picture_, patch)) return;
+  QImage before = picture_.copy(patch);
+  PaintText(Clip, Paint);
+  RememberTextPatch(key, std::move(before), picture_, patch);
 }
 
 void TDevicePicture::PaintPicture(const raster::Area& Clip, TPoint At, const QImage& Fine) {

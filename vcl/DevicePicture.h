@@ -23,6 +23,7 @@
 
 #include "vcl/Geometry.h"
 #include "vcl/Raster.h"
+#include "vcl/TextPatches.h"
 
 class QPainter;
 
@@ -63,6 +64,9 @@ class TDevicePicture {
   // resolution over the blocks as last synced, clipped to the device pixels of
   // the logical pixels Clip.
   void PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint);
+  // As PaintText, for the text Drawing: drawn again over the very pixels it
+  // was last drawn over, what it left then is copied.
+  void PaintText(const raster::Area& Clip, const TTextDrawing& Drawing, const std::function<void(QPainter&)>& Paint);
   // Blends Fine, a picture at the device's resolution, over the blocks as last
   // synced, its top-left corner where logical pixel At starts, within the
   // device pixels of the logical pixels Clip.

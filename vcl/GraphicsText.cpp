@@ -301,11 +301,17 @@ struct TCanvasText {
       canvas.SettleTextForDevice();
       device->Sync(image);
       Pend(canvas, {clip, pen.Font, pen.Color.rgb(), lines[i], use, left, lineTop});
-      device->PaintText(clip, [&](QPainter& sharp) {
+      const bool fromRuns = DrawnFromRunsOnDevice(line, pen.Font, device->Ratio());
+      const auto paint = [&](QPainter& sharp) {
         sharp.setFont(pen.Font.Font);
         sharp.setPen(pen.Color);
-        DrawLaidOutLine(sharp, line, origin, DrawnFromRunsOnDevice(line, pen.Font, device->Ratio()));
-      });
+        DrawLaidOutLine(sharp, line, origin, fromRuns);
+      };
+      // A line drawn through its layout costs more than comparing and copying the pixels it was drawn on.
+      if (fromRuns)
+        device->PaintText(clip, paint);
+      else
+        device->PaintText(clip, {pen.Font.Serial, lines[i], use, pen.Color.rgb(), left, lineTop}, paint);
     }
   }
 
