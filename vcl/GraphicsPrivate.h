@@ -25,6 +25,7 @@ struct TTextFont {
   QFontMetrics Metrics;
   int LineHeight;
   qreal Ascent;          // how far below a line's top its baseline lies, exactly
+  qreal Descent;         // how far below the baseline the line reaches, exactly
   uint64_t Serial;       // tells this font's lines from others' in the line cache
   uint64_t Generation;   // the installed fonts it was found among
 };

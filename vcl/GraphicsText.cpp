@@ -16,7 +16,6 @@
 #include "vcl/Graphics.h"
 #include "vcl/GraphicsPrivate.h"
 #include "vcl/Raster.h"
-#include "vcl/qtcompat/LineMetrics.h"
 
 namespace {
 
@@ -120,13 +119,12 @@ namespace {
 // key's left edge to its right edge, each rounded down, one rounded line
 // thickness wide, the font's underline offset rounded up below the baseline
 // and kept within the descent.
-std::vector<TUnderline> AccessKeyUnderlines(const TShownLine& shown, const QTextLine& textLine, const QFont& font) {
-  const QFontMetricsF metrics(font);
+std::vector<TUnderline> AccessKeyUnderlines(const TShownLine& shown, const QTextLine& textLine, const TTextFont& font) {
+  const QFontMetricsF metrics(font.Font);
   const qreal width = std::max<qreal>(std::round(metrics.lineWidth()), 1);
   const qreal half = width / 2;
   qreal offset = std::ceil(metrics.underlinePos()) + half;
-  const qreal descent = qtcompat::LineMetricsOf(font).Descent;
-  if (metrics.underlinePos() <= descent) offset = std::min(offset, descent - half);
+  if (metrics.underlinePos() <= font.Descent) offset = std::min(offset, font.Descent - half);
   const qreal y = textLine.y() + textLine.ascent() + offset;
   std::vector<TUnderline> underlines;
   for (const QTextLayout::FormatRange& range : shown.Underlines) {
@@ -202,7 +200,7 @@ void LayOut(TLaidOutLine& line, const TTextFont& font, unsigned use) {
   if (!decorated) return;
   if (!fontDecorated) {
     for (QGlyphRun& run : line.Runs) run.setUnderline(false);
-    line.Underlines = AccessKeyUnderlines(line.Shown, textLine, font.Font);
+    line.Underlines = AccessKeyUnderlines(line.Shown, textLine, font);
   }
   line.Decorated = std::move(layout);
   line.DrawnFromRuns = !fontDecorated && RunsMatchLayout(line, font);

@@ -88,7 +88,7 @@ bool canvas_shown_scaled = false;
 std::shared_ptr<const TTextFont> MakeTextFont(const TFontLook& look, TTextCaches& caches) {
   const QFont font = BuildQtFont(look.Name, look.Height, TFontStyles::FromBits(look.Style), look.Pitch);
   const qtcompat::TLineMetrics line = qtcompat::LineMetricsOf(font);
-  return std::make_shared<const TTextFont>(TTextFont{font, QFontMetrics(font), line.Height, line.Ascent,
+  return std::make_shared<const TTextFont>(TTextFont{font, QFontMetrics(font), line.Height, line.Ascent, line.Descent,
                                                      ++caches.LastSerial, caches.Generation});
 }
 
