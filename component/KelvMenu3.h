@@ -126,6 +126,12 @@ class TKelvMenu : public TComponent {
 
   bool ShowImageShadow() const { return show_image_shadow_; }
   void SetShowImageShadow(bool Value) { show_image_shadow_ = Value; }
+  // Not published, never saved: whether the shadow of a list's picture falls
+  // only on the pixels the picture leaves transparent, so that each of its
+  // pixels shows over what lay under it before the shadow, with its own alpha.
+  // Off, the shadow falls under the whole shifted picture.
+  bool ShadowBesideImage() const { return shadow_beside_image_; }
+  void SetShadowBesideImage(bool Value) { shadow_beside_image_ = Value; }
   bool RTLReading() const { return rtl_reading_; }
   void SetRTLReading(bool Value) { rtl_reading_ = Value; }
   bool CustomCheckMark() const { return custom_check_mark_; }
@@ -209,6 +215,7 @@ class TKelvMenu : public TComponent {
   std::vector<TMenuItem*> hooked_items_;  // each reports its destruction
   TFont* font_ = nullptr;  // owned
   bool show_image_shadow_ = false;
+  bool shadow_beside_image_ = false;
   bool rtl_reading_ = false;
   bool custom_check_mark_ = false;
   bool center_image_x_ = false;

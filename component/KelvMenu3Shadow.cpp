@@ -42,6 +42,24 @@ TRect PixelsForCells(const TRect& Cells, int W, int H) {
           std::min(H, Cells.Bottom)};
 }
 
+// Clears the cells of Opacity (W + 2 by H + 2 cells for W x H pixels) that lie
+// under a pixel of picture Index of List that is not transparent; the
+// picture's top-left corner lies PictureX cells right and PictureY cells down
+// from cell (0, 0).
+void ClearUnderPicture(TMaskGrid& Opacity, int W, int H, const TCustomImageList& List, int Index, int64_t PictureX,
+                       int64_t PictureY) {
+  const QImage& pixels = List.Picture(Index);  // 32-bit with alpha, as a list keeps its pictures
+  for (int cy = 0; cy < H + 2 * kRing; ++cy) {
+    const int64_t py = int64_t{cy} - PictureY;
+    if (py < 0 || py >= pixels.height()) continue;
+    const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(static_cast<int>(py)));
+    for (int cx = 0; cx < W + 2 * kRing; ++cx) {
+      const int64_t px = int64_t{cx} - PictureX;
+      if (px >= 0 && px < pixels.width() && qAlpha(row[px]) != 0) Opacity.At(cx, cy) = 0;
+    }
+  }
+}
+
 }  // namespace
 
 void TKelvMenu::DrawImageShadow(TCanvas* ACanvas, int X, int Y, TGraphic* AGraphic, TCustomImageList* AImageList,
@@ -68,7 +86,7 @@ void TKelvMenu::DrawImageShadow(TCanvas* ACanvas, int X, int Y, TGraphic* AGraph
   if (cells.IsEmpty()) return;
   const TRect part = PixelsForCells(cells, W, H);
 
-  const TMaskGrid opacity = Blurred(Silhouette({AGraphic, AImageList, AImageIndex, part}, shadow_alpha_),
+  TMaskGrid opacity = Blurred(Silhouette({AGraphic, AImageList, AImageIndex, part}, shadow_alpha_),
                                     part.Right - part.Left, part.Bottom - part.Top);
 
   // The canvas pixels are blended where they lie, as if they were captured
@@ -76,6 +94,9 @@ void TKelvMenu::DrawImageShadow(TCanvas* ACanvas, int X, int Y, TGraphic* AGraph
   const TColor shadow = ColorToRGB(shadow_color_);
   const QRgb shade = qRgb(shadow & 0xFF, (shadow >> 8) & 0xFF, (shadow >> 16) & 0xFF);
   const TPoint canvasOfCell0{static_cast<int>(left + part.Left), static_cast<int>(top + part.Top)};
+  if (shadow_beside_image_ && !AGraphic)
+    ClearUnderPicture(opacity, part.Right - part.Left, part.Bottom - part.Top, *AImageList, AImageIndex,
+                      int64_t{X} - canvasOfCell0.X, int64_t{Y} - canvasOfCell0.Y);
   const TRect onCanvas = Bounds(static_cast<int>(left + cells.Left), static_cast<int>(top + cells.Top),
                                 cells.Right - cells.Left, cells.Bottom - cells.Top);
   ACanvas->ChangePixels(onCanvas, [&](int Left, int Row, QRgb* Pixels, int Count) {

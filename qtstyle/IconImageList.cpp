@@ -5,17 +5,21 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Icon in Mode for a device pixel ratio Ratio: Size logical pixels square, as
-// many device pixels, a smaller pixmap centred on it; null at a ratio above 1
-// when the icon has nothing finer than its picture at ratio 1.
+// Icon in Mode for a device pixel ratio Ratio: Size logical pixels
+// square, as many device pixels, a smaller pixmap centred on it; null at a
+// ratio above 1 when the icon has nothing finer than its picture at ratio 1.
+// The square is straight (not premultiplied) 32-bit with alpha, as an image
+// list keeps its pictures; Qt converts the pixmap's pixels into it.
 QImage IconPicture(const QIcon& Icon, QIcon::Mode Mode, int Size, double Ratio) {
   const QPixmap pixmap = qtcompat::IconPixmapAtRatio(Icon, QSize(Size, Size), Ratio, Mode);
   if (Ratio > 1 && pixmap.devicePixelRatio() <= 1) return {};
   const int side = static_cast<int>(std::lround(Size * Ratio));
+  if (pixmap.width() == side && pixmap.height() == side) return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
   QImage square(side, side, QImage::Format_ARGB32);
   square.setDevicePixelRatio(Ratio);
   square.fill(Qt::transparent);
@@ -26,29 +30,64 @@ QImage IconPicture(const QIcon& Icon, QIcon::Mode Mode, int Size, double Ratio) 
   return square;
 }
 
+// The device pixels [Edge(i), Edge(i + 1)) of logical pixel i at Ratio.
+int Edge(int Logical, double Ratio) { return static_cast<int>(std::lround(Logical * Ratio)); }
+
+// Whether any device pixel of Fine in Block is not transparent; its mean colour in Mean.
+bool Covered(const QImage& Fine, const QRect& Block, QRgb& Mean) {
+  int sum[4] = {0, 0, 0, 0};
+  int count = 0;
+  bool covered = false;
+  for (int y = Block.top(); y <= Block.bottom(); ++y)
+    for (int x = Block.left(); x <= Block.right(); ++x) {
+      const QRgb p = Fine.pixel(x, y);
+      covered = covered || qAlpha(p) != 0;
+      sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p), sum[3] += qAlpha(p);
+      ++count;
+    }
+  if (count != 0) Mean = qRgba(sum[0] / count, sum[1] / count, sum[2] / count, std::max(1, sum[3] / count));
+  return covered;
+}
+
+// On a dense screen the fine picture is what shows; the picture at ratio 1
+// stands for it where the painter asks which pixels the image covers (its
+// shadow falls beside them). Each of its pixels is made transparent where the
+// fine picture leaves that pixel's device pixels transparent, and where the
+// fine picture covers what it leaves transparent it takes their mean.
+QImage CoveringAsFine(QImage Picture, const QImage& Fine, double Ratio) {
+  for (int y = 0; y < Picture.height(); ++y)
+    for (int x = 0; x < Picture.width(); ++x) {
+      const QRect block(QPoint(Edge(x, Ratio), Edge(y, Ratio)), QPoint(Edge(x + 1, Ratio) - 1, Edge(y + 1, Ratio) - 1));
+      QRgb mean = 0;
+      const bool covered = Covered(Fine, block.intersected(Fine.rect()), mean);
+      const QRgb own = Picture.pixel(x, y);
+      if (!covered) Picture.setPixel(x, y, own & RGB_MASK);
+      else if (qAlpha(own) == 0) Picture.setPixel(x, y, mean);
+    }
+  return Picture;
+}
+
+QImage TransparentSquare(int Size) {
+  QImage square(Size, Size, QImage::Format_ARGB32);
+  square.fill(Qt::transparent);
+  return square;
+}
+
 }  // namespace
 
 TIconImageList::TIconImageList(TComponent* AOwner, int IconSize, QIcon::Mode Mode) : TImageList(AOwner), mode_(Mode) {
   SetWidth(IconSize);
   SetHeight(IconSize);
+  SetPicture(kShownIndex, TransparentSquare(IconSize));
 }
 
-int TIconImageList::AddIcon(const QIcon& Icon) {
-  TBitmap bitmap;
-  bitmap.SetImage(IconPicture(Icon, mode_, Width(), 1));
-  const int index = Add(&bitmap, nullptr);
-  // A list emptied since (Clear) starts its icons afresh.
-  icons_.resize(static_cast<size_t>(index));
-  icons_.push_back({Icon, 0, {}});
-  return index;
+void TIconImageList::ShowIcon(const QIcon& Icon, double Ratio) {
+  const QImage picture = IconPicture(Icon, mode_, Width(), 1);
+  fine_ = Ratio > 1 ? IconPicture(Icon, mode_, Width(), Ratio) : QImage();
+  fine_ratio_ = fine_.isNull() ? 0 : Ratio;
+  SetPicture(kShownIndex, fine_.isNull() ? picture : CoveringAsFine(picture, fine_, Ratio));
 }
 
 QImage TIconImageList::FinePicture(int Index, double Ratio) const {
-  if (static_cast<size_t>(Index) >= icons_.size()) return {};
-  TKeptIcon& kept = icons_[static_cast<size_t>(Index)];
-  if (kept.FineRatio != Ratio) {
-    kept.Fine = IconPicture(kept.Icon, mode_, Width(), Ratio);
-    kept.FineRatio = Ratio;
-  }
-  return kept.Fine;
+  return Index == kShownIndex && Ratio == fine_ratio_ ? fine_ : QImage();
 }

@@ -1,33 +1,35 @@
 #pragma once
-// The image lists Qt's icons are shown to the painter in: each icon's picture
-// at the list's size, and on a dense screen its picture at the screen's
-// resolution too, where the icon has one that fine, as Qt's own styles show it.
+// The image lists Qt's icons are shown to the painter in. Each holds one
+// picture, that of the icon being painted, made when it is painted: its
+// picture at the list's size in the list's mode, and on a dense screen its
+// picture at the screen's resolution too, where the icon has one that fine, as
+// Qt's own styles show it. Nothing of an icon is kept beyond its picture, and
+// the icon is asked again at every paint, so that a picture that the icon's
+// engine changes (a new icon theme, palette or screen) shows at once.
 
 #include <QIcon>
 #include <QImage>
-
-#include <vector>
 
 #include "vcl/ImgList.h"
 
 class TIconImageList : public TImageList {
  public:
-  // Pictures IconSize pixels square of icons in Mode.
+  // The index of the list's one picture.
+  static constexpr int kShownIndex = 0;
+
+  // A list of IconSize x IconSize pictures of icons in Mode, holding a
+  // transparent picture until an icon is shown.
   TIconImageList(TComponent* AOwner, int IconSize, QIcon::Mode Mode);
 
-  // Adds Icon's picture and returns its index.
-  int AddIcon(const QIcon& Icon);
+  // Makes picture kShownIndex Icon's picture for a canvas of device pixel
+  // ratio Ratio: every pixel with the alpha the icon gives it.
+  void ShowIcon(const QIcon& Icon, double Ratio);
 
  protected:
   QImage FinePicture(int Index, double Ratio) const override;
 
  private:
-  struct TKeptIcon {
-    QIcon Icon;
-    double FineRatio = 0;  // the ratio Fine was made for, 0 for none yet
-    QImage Fine;
-  };
-
   QIcon::Mode mode_;
-  mutable std::vector<TKeptIcon> icons_;  // by index; the last fine picture of each is kept
+  double fine_ratio_ = 0;  // the ratio fine_ was made for, 0 for none
+  QImage fine_;
 };

@@ -8,9 +8,6 @@
 
 namespace {
 
-// The pictures of this many icons are kept; one more starts the lists afresh.
-constexpr size_t kMaxKeptIcons = 256;
-
 // Qt's text of a shortcut the painter cannot show sits where the painter puts
 // its own, with the same room beside the caption and margin at the trailing edge.
 void MeasureKeptShortCut(TCanvas& Canvas, int& Width, const TQtMenuItem& Shown) {
@@ -35,6 +32,7 @@ TMenuItem* TMenuItemStandIn::AddItem(TMenu& Menu, TKelvMenu& Painter) {
   item->SetOnMeasureItem(TMenuMeasureItemEvent(
       &Painter,
       [this, &Painter](TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
+        LetGoOfIcon();  // measuring needs no picture
         Painter.MeasureMenuItem(Sender, Canvas, Width, Height);
         MeasureKeptShortCut(*Canvas, Width, shown_);
       },
@@ -42,6 +40,8 @@ TMenuItem* TMenuItemStandIn::AddItem(TMenu& Menu, TKelvMenu& Painter) {
   item->SetOnDrawItem(TMenuDrawItemEvent(
       &Painter,
       [this, &Painter](TObject* Sender, TCanvas* Canvas, TRect Rect, bool Selected) {
+        ShowIconPicture(Canvas->DevicePixelRatio());
+        LetGoOfIcon();
         Painter.DrawMenuItem(Sender, Canvas, Rect, Selected);
         DrawKeptShortCut(*Canvas, Rect, shown_);
       },
@@ -64,6 +64,8 @@ TMenuItemStandIn::TMenuItemStandIn(TKelvMenu& Painter, int IconSize) : owner_(ne
   auto* pair = static_cast<TKelvDisabledImagesLinker*>(Painter.DisabledImages()->Insert(0));
   pair->SetImageList(images_);
   pair->SetDisabledImageList(disabled_images_);
+  // An icon's translucent pixels show over the image column as it is.
+  Painter.SetShadowBesideImage(true);
 }
 
 TMenuItemStandIn::~TMenuItemStandIn() = default;
@@ -92,20 +94,16 @@ void TMenuItemStandIn::ShowSubMenu(TMenuItem& Target, TMenuItem* SubItem) {
 }
 
 void TMenuItemStandIn::ShowIcon(TMenuItem& Target, const QIcon& Icon) {
-  Target.SetImageIndex(Icon.isNull() ? -1 : IconIndex(Icon));
+  Target.SetImageIndex(Icon.isNull() ? -1 : TIconImageList::kShownIndex);
 }
 
-// Each icon's pictures are made once, at the same index of both lists.
-int TMenuItemStandIn::IconIndex(const QIcon& Icon) {
-  const auto kept = icon_indexes_.find(Icon.cacheKey());
-  if (kept != icon_indexes_.end()) return kept->second;
-  if (icon_indexes_.size() == kMaxKeptIcons) {
-    icon_indexes_.clear();
-    images_->Clear();
-    disabled_images_->Clear();
-  }
-  const int index = images_->AddIcon(Icon);
-  disabled_images_->AddIcon(Icon);
-  icon_indexes_.emplace(Icon.cacheKey(), index);
-  return index;
+// The painter draws an enabled item's picture from the normal list and a
+// disabled one's from the disabled list; only that list is given the icon.
+void TMenuItemStandIn::ShowIconPicture(double Ratio) {
+  if (shown_.Icon.isNull()) return;
+  TIconImageList& list = shown_.Enabled ? *images_ : *disabled_images_;
+  list.ShowIcon(shown_.Icon, Ratio);
 }
+
+// Nothing of an icon outlives its measuring or painting but its picture.
+void TMenuItemStandIn::LetGoOfIcon() { shown_.Icon = QIcon(); }

@@ -6,10 +6,6 @@
 // Qt's text of a shortcut the painter cannot show is measured and drawn on top
 // of the painter's item, where the painter puts shortcuts.
 
-#include <QtGlobal>
-
-#include <unordered_map>
-
 #include "qtstyle/QtMenuItem.h"
 
 class TComponent;
@@ -20,8 +16,9 @@ class TPopupMenu;
 
 class TMenuItemStandIn {
  public:
-  // Icons become pictures of IconSize x IconSize (and finer ones for dense screens); Painter gets the pair of
-  // normal and disabled pictures for as long as this object lives.
+  // Icons become pictures of IconSize x IconSize (and finer ones for dense
+  // screens) when they are painted; Painter gets the pair of normal and
+  // disabled pictures for as long as this object lives.
   TMenuItemStandIn(TKelvMenu& Painter, int IconSize);
   ~TMenuItemStandIn();
   TMenuItemStandIn(const TMenuItemStandIn&) = delete;
@@ -33,8 +30,10 @@ class TMenuItemStandIn {
  private:
   TMenuItem* AddItem(TMenu& Menu, TKelvMenu& Painter);
   static void ShowSubMenu(TMenuItem& Target, TMenuItem* SubItem);
-  void ShowIcon(TMenuItem& Target, const QIcon& Icon);
-  int IconIndex(const QIcon& Icon);
+  static void ShowIcon(TMenuItem& Target, const QIcon& Icon);
+  // Gives the list the painter draws the shown item's image from that icon's picture at Ratio.
+  void ShowIconPicture(double Ratio);
+  void LetGoOfIcon();
 
   TOwned<TComponent> owner_;  // owns menus, items and image lists
   TMainMenu* bar_menu_;
@@ -45,6 +44,5 @@ class TMenuItemStandIn {
   TMenuItem* popup_sub_item_;
   TIconImageList* images_;
   TIconImageList* disabled_images_;
-  std::unordered_map<qint64, int> icon_indexes_;  // an icon's cache key: its pictures' index
   TQtMenuItem shown_;
 };

@@ -186,6 +186,14 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingSt
 
 QImage TCustomImageList::FinePicture(int, double) const { return {}; }
 
+void TCustomImageList::SetPicture(int Index, const QImage& Picture) {
+  if (!HasSize() || Picture.size() != QSize(width_, height_) || Index < 0 || Index > Count())
+    throw EInvalidOperation(kInsertImageError);
+  QImage pixels = Picture.convertToFormat(QImage::Format_ARGB32);
+  if (Index == Count()) images_.push_back(std::move(pixels));
+  else images_[static_cast<size_t>(Index)] = std::move(pixels);
+}
+
 std::vector<uint8_t> TCustomImageList::Bitmap() const {
   if (!HasImages()) return {};
   const int64_t stripWidth = int64_t{width_} * Count();

@@ -83,6 +83,11 @@ class TCustomImageList : public TComponent {
   // pixels in QImage::Format_ARGB32, or null when the list has nothing finer
   // than Picture (the default: a list holds one size).
   virtual QImage FinePicture(int Index, double Ratio) const;
+  // Makes Picture picture Index of the list (one it holds, or Count to add
+  // one) exactly as it is, its alpha kept whatever it holds, so that a
+  // picture transparent throughout stays transparent: Width x Height pixels,
+  // taken in QImage::Format_ARGB32.
+  void SetPicture(int Index, const QImage& Picture);
 
  private:
   bool HasSize() const { return width_ > 0 && height_ > 0; }
