@@ -1,5 +1,6 @@
 #include "qtstyle/IconImageList.h"
 
+#include "qtstyle/MonochromeIcon.h"
 #include "vcl/qtcompat/IconPixmap.h"
 
 #include <QPainter>
@@ -86,6 +87,7 @@ void TIconImageList::ShowIcon(const QIcon& Icon, double Ratio) {
   fine_ = Ratio > 1 ? IconPicture(Icon, mode_, Width(), Ratio) : QImage();
   fine_ratio_ = fine_.isNull() ? 0 : Ratio;
   SetPicture(kShownIndex, fine_.isNull() ? picture : CoveringAsFine(picture, fine_, Ratio));
+  monochrome_ = IsMonochrome(fine_.isNull() ? Picture(kShownIndex) : fine_);
 }
 
 QImage TIconImageList::FinePicture(int Index, double Ratio) const {

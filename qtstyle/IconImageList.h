@@ -24,6 +24,9 @@ class TIconImageList : public TImageList {
   // Makes picture kShownIndex Icon's picture for a canvas of device pixel
   // ratio Ratio: every pixel with the alpha the icon gives it.
   void ShowIcon(const QIcon& Icon, double Ratio);
+  // Whether the icon shown last is drawn in one colour (MonochromeIcon.h), as
+  // the finest of its pictures shows.
+  bool ShownIconIsMonochrome() const { return monochrome_; }
 
  protected:
   QImage FinePicture(int Index, double Ratio) const override;
@@ -32,4 +35,5 @@ class TIconImageList : public TImageList {
   QIcon::Mode mode_;
   double fine_ratio_ = 0;  // the ratio fine_ was made for, 0 for none
   QImage fine_;
+  bool monochrome_ = false;
 };

@@ -8,6 +8,21 @@
 
 namespace {
 
+// Sets whether Painter shows image shadows for the length of a scope.
+class TImageShadowFor {
+ public:
+  TImageShadowFor(TKelvMenu& Painter, bool Show) : painter_(Painter), shown_(Painter.ShowImageShadow()) {
+    painter_.SetShowImageShadow(shown_ && Show);
+  }
+  ~TImageShadowFor() { painter_.SetShowImageShadow(shown_); }
+  TImageShadowFor(const TImageShadowFor&) = delete;
+  TImageShadowFor& operator=(const TImageShadowFor&) = delete;
+
+ private:
+  TKelvMenu& painter_;
+  bool shown_;
+};
+
 // Qt's text of a shortcut the painter cannot show sits where the painter puts
 // its own, with the same room beside the caption and margin at the trailing edge.
 void MeasureKeptShortCut(TCanvas& Canvas, int& Width, const TQtMenuItem& Shown) {
@@ -40,8 +55,10 @@ TMenuItem* TMenuItemStandIn::AddItem(TMenu& Menu, TKelvMenu& Painter) {
   item->SetOnDrawItem(TMenuDrawItemEvent(
       &Painter,
       [this, &Painter](TObject* Sender, TCanvas* Canvas, TRect Rect, bool Selected) {
-        ShowIconPicture(Canvas->DevicePixelRatio());
+        // A monochrome icon's strokes would be doubled by a shadow.
+        const bool monochrome = ShowIconPicture(Canvas->DevicePixelRatio());
         LetGoOfIcon();
+        const TImageShadowFor shadow(Painter, !monochrome);
         Painter.DrawMenuItem(Sender, Canvas, Rect, Selected);
         DrawKeptShortCut(*Canvas, Rect, shown_);
       },
@@ -99,10 +116,11 @@ void TMenuItemStandIn::ShowIcon(TMenuItem& Target, const QIcon& Icon) {
 
 // The painter draws an enabled item's picture from the normal list and a
 // disabled one's from the disabled list; only that list is given the icon.
-void TMenuItemStandIn::ShowIconPicture(double Ratio) {
-  if (shown_.Icon.isNull()) return;
+bool TMenuItemStandIn::ShowIconPicture(double Ratio) {
+  if (shown_.Icon.isNull()) return false;
   TIconImageList& list = shown_.Enabled ? *images_ : *disabled_images_;
   list.ShowIcon(shown_.Icon, Ratio);
+  return list.ShownIconIsMonochrome();
 }
 
 // Nothing of an icon outlives its measuring or painting but its picture.

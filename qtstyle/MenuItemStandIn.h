@@ -18,7 +18,8 @@ class TMenuItemStandIn {
  public:
   // Icons become pictures of IconSize x IconSize (and finer ones for dense
   // screens) when they are painted; Painter gets the pair of normal and
-  // disabled pictures for as long as this object lives.
+  // disabled pictures for as long as this object lives, and monochrome icons
+  // without their shadow.
   TMenuItemStandIn(TKelvMenu& Painter, int IconSize);
   ~TMenuItemStandIn();
   TMenuItemStandIn(const TMenuItemStandIn&) = delete;
@@ -31,8 +32,9 @@ class TMenuItemStandIn {
   TMenuItem* AddItem(TMenu& Menu, TKelvMenu& Painter);
   static void ShowSubMenu(TMenuItem& Target, TMenuItem* SubItem);
   static void ShowIcon(TMenuItem& Target, const QIcon& Icon);
-  // Gives the list the painter draws the shown item's image from that icon's picture at Ratio.
-  void ShowIconPicture(double Ratio);
+  // Gives the list the painter draws the shown item's image from that icon's
+  // picture at Ratio; whether the icon is monochrome.
+  bool ShowIconPicture(double Ratio);
   void LetGoOfIcon();
 
   TOwned<TComponent> owner_;  // owns menus, items and image lists

@@ -1,6 +1,6 @@
 // Icons under the Qt style: every pixel of an icon over the image column with
-// its own alpha, and icons asked for the picture painted when it is painted,
-// never kept stale or by the megabyte.
+// its own alpha, monochrome icons without a shadow, and icons asked for the
+// picture painted when it is painted, never kept stale or by the megabyte.
 
 #include <QApplication>
 #include <QIconEngine>
@@ -22,6 +22,7 @@
 
 #include "component/KelvMenu3.h"
 #include "qtstyle/KelvMenuStyle.h"
+#include "qtstyle/MonochromeIcon.h"
 #include "qtstyle/StyleSettings.h"
 #include "tests/ResidentMemory.h"
 #include "vcl/qtcompat/IconPixmap.h"
@@ -197,6 +198,53 @@ TEST(KelvMenuStyleIconPixels, HalfTransparentRedOverTheOrangeColumnIsTheirBlend)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Monochrome icons without a shadow
+
+TEST(KelvMenuStyleIconShadow, PicturesOfOneColourAreMonochromeWhateverTheirEdges) {
+  const auto fill = [](QColor Colour) { return [Colour](QPainter& P, int S) { P.fillRect(2, 2, S - 4, S - 4, Colour); }; };
+  struct TCase {
+    const char* Name;
+    std::function<void(QPainter&, int)> Draw;
+    bool Monochrome;
+  } const cases[] = {
+      {"one colour", fill(QColor(0x23, 0x26, 0x29)), true},
+      {"one colour anti-aliased",
+       [](QPainter& P, int S) {
+         P.setRenderHint(QPainter::Antialiasing);
+         P.setPen(QPen(QColor(0xEF, 0xF0, 0xF1), 1.3));
+         P.drawEllipse(QRectF(1.2, 1.7, S - 3.1, S - 3.4));
+       },
+       true},
+      {"one colour at half opacity", fill(QColor(0x23, 0x26, 0x29, 128)), true},
+      {"two colours", HalfRedBlueCorner, false},
+      {"two shades of blue", [](QPainter& P, int S) { P.fillRect(0, 0, S, S, QColor(0x1D, 0x99, 0xF3));
+                                                       P.fillRect(0, 0, S, S / 2, QColor(0x14, 0x7E, 0xB8)); },
+       false},
+      {"transparent throughout", Nothing, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(IsMonochrome(PictureOf(kIconSize, c.Draw).toImage()), c.Monochrome);
+  }
+}
+
+// Whether the shadow setting changes what the style paints for Icon, at ratios 1 and 2.
+void ExpectShadowShown(const QIcon& Icon, bool Shown) {
+  const std::unique_ptr<KelvMenuStyle> with = StyleIn(csWindows, true);
+  const std::unique_ptr<KelvMenuStyle> without = StyleIn(csWindows, false);
+  for (double ratio : {1.0, 2.0})
+    for (bool enabled : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "ratio " << ratio << (enabled ? "" : ", disabled"));
+      EXPECT_EQ(Painted(*with, Icon, enabled, ratio) != Painted(*without, Icon, enabled, ratio), Shown);
+    }
+}
+
+TEST(KelvMenuStyleIconShadow, ColourIconKeepsItsShadow) {
+  ExpectShadowShown(IconOf(AntiAliasedDisc), true);
+  ExpectShadowShown(IconOf(HalfRedBlueCorner), true);
+}
+
 // Debian's icon themes live here; the headless platform does not look there.
 const QString kSystemIcons = QStringLiteral("/usr/share/icons");
 
@@ -222,6 +270,22 @@ class TIconTheme {
 bool HasIconTheme(const char* Name) {
   struct stat info {};
   return stat((kSystemIcons + "/" + Name + "/index.theme").toStdString().c_str(), &info) == 0;
+}
+
+// Breeze's small action icons are strokes in the text colour, light or dark.
+TEST(KelvMenuStyleIconShadow, BreezesSymbolicIconsGetNoShadow) {
+  if (!HasIconTheme("breeze") || !HasIconTheme("breeze-dark"))
+    GTEST_SKIP() << "Debian's breeze-icon-theme is not installed";
+  for (const char* theme : {"breeze", "breeze-dark"}) {
+    const TIconTheme shown(theme);
+    for (const char* name : {"zoom-in", "edit-copy", "document-open", "go-previous", "edit-find"}) {
+      SCOPED_TRACE(testing::Message() << theme << " " << name);
+      const QIcon icon = QIcon::fromTheme(name);
+      ASSERT_FALSE(icon.isNull());
+      ASSERT_FALSE(icon.pixmap(kIconSize).isNull()) << "no picture: is Qt's SVG icon engine installed?";
+      ExpectShadowShown(icon, false);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

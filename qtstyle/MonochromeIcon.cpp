@@ -1,0 +1,40 @@
+#include "qtstyle/MonochromeIcon.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Pixels below this alpha are an edge's anti-aliasing, not the icon's colour.
+constexpr int kShowingAlpha = 64;
+// How far apart the shown pixels' levels may lie in each channel and still be one colour.
+constexpr int kTolerance = 24;
+
+struct TChannelRange {
+  int Low = 255;
+  int High = 0;
+  void Take(int Level) {
+    Low = std::min(Low, Level);
+    High = std::max(High, Level);
+  }
+  bool Narrow() const { return High - Low <= kTolerance; }
+};
+
+}  // namespace
+
+bool IsMonochrome(const QImage& Picture) {
+  const QImage pixels = Picture.convertToFormat(QImage::Format_ARGB32);
+  std::array<TChannelRange, 3> ranges;
+  bool shows = false;
+  for (int y = 0; y < pixels.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    for (int x = 0; x < pixels.width(); ++x) {
+      if (qAlpha(row[x]) < kShowingAlpha) continue;
+      shows = true;
+      ranges[0].Take(qRed(row[x]));
+      ranges[1].Take(qGreen(row[x]));
+      ranges[2].Take(qBlue(row[x]));
+    }
+  }
+  return shows && std::all_of(ranges.begin(), ranges.end(), [](const TChannelRange& R) { return R.Narrow(); });
+}
