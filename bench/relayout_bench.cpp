@@ -9,14 +9,15 @@
 #include <QApplication>
 #include <QMenu>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 
-#include <fstream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "RatioReporter.h"
+#include "component/KelvMenu3.h"
 #include "qtstyle/KelvMenuStyle.h"
+#include "qtstyle/StyleSettings.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ constexpr int kIconSize = 16;
 constexpr int kHues = 36;
 constexpr int kHueStep = 10;
 const char* const kBaseline = "vs BM_FusionRelayout";
-const char* const kSettings = "object KelvMenu1: TKelvMenu\n  ShowImageShadow = True\nend\n";
 
 QPixmap SquarePicture(int Hue) {
   QPixmap picture(kIconSize, kIconSize);
@@ -60,11 +60,9 @@ void BM_FusionRelayout(benchmark::State& state) {
 }
 
 void BM_KelvMenuStyleRelayout(benchmark::State& state) {
-  QTemporaryDir dir;
-  const QString settings = dir.filePath(QStringLiteral("settings.txt"));
-  std::ofstream(settings.toStdString()) << kSettings;
-  qputenv("KELVMENU_SETTINGS", settings.toLocal8Bit());
-  TLongMenu open(new KelvMenuStyle(QStringLiteral("Fusion")));
+  TOwned<TKelvMenu> painter(new TKelvMenu(nullptr));
+  painter->SetShowImageShadow(true);
+  TLongMenu open(new KelvMenuStyle(StyleSettingsOf(std::move(painter)), QStyleFactory::create(QStringLiteral("Fusion"))));
   int round = 0;
   for (auto _ : state) open.ChangeText(round++);
   state.SetLabel(kBaseline);
