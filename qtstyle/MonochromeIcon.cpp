@@ -20,6 +20,10 @@ struct TChannelRange {
   bool Narrow() const { return High - Low <= kTolerance; }
 };
 
+bool AllNarrow(const std::array<TChannelRange, 3>& Ranges) {
+  return std::all_of(Ranges.begin(), Ranges.end(), [](const TChannelRange& R) { return R.Narrow(); });
+}
+
 }  // namespace
 
 bool IsMonochrome(const QImage& Picture) {
@@ -35,6 +39,8 @@ bool IsMonochrome(const QImage& Picture) {
       ranges[1].Take(qGreen(row[x]));
       ranges[2].Take(qBlue(row[x]));
     }
+    // Levels that lie too far apart stay so: a colour icon needs no further rows.
+    if (!AllNarrow(ranges)) return false;
   }
-  return shows && std::all_of(ranges.begin(), ranges.end(), [](const TChannelRange& R) { return R.Narrow(); });
+  return shows;
 }
