@@ -272,6 +272,21 @@ bool HasIconTheme(const char* Name) {
   return stat((kSystemIcons + "/" + Name + "/index.theme").toStdString().c_str(), &info) == 0;
 }
 
+// Breeze's program icons are drawn in colour, whatever the theme's variant.
+TEST(KelvMenuStyleIconShadow, BreezesColourIconsKeepTheirShadow) {
+  if (!HasIconTheme("breeze") || !HasIconTheme("breeze-dark"))
+    GTEST_SKIP() << "Debian's breeze-icon-theme is not installed";
+  for (const char* theme : {"breeze", "breeze-dark"}) {
+    const TIconTheme shown(theme);
+    for (const char* name : {"kate", "okular", "utilities-terminal", "help-browser"}) {
+      SCOPED_TRACE(testing::Message() << theme << " " << name);
+      const QIcon icon = QIcon::fromTheme(name);
+      ASSERT_FALSE(icon.pixmap(kIconSize).isNull());
+      ExpectShadowShown(icon, true);
+    }
+  }
+}
+
 // Breeze's small action icons are strokes in the text colour, light or dark.
 TEST(KelvMenuStyleIconShadow, BreezesSymbolicIconsGetNoShadow) {
   if (!HasIconTheme("breeze") || !HasIconTheme("breeze-dark"))
