@@ -279,7 +279,7 @@ TEST(SettingsFollower, StyleMadeBeforeTheApplicationFollowsOnceItExists) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("KELVMENU_SETTINGS", path);
   program.setProcessEnvironment(environment);
-  program.start(QStringLiteral(KELVMENU_BINARY_DIR "/tests/style_before_application"), {});
+  program.start(QStringLiteral(KELVMENU_BINARY_DIR "/tests/style_before_application"), QStringList());
   ASSERT_TRUE(program.waitForFinished(30000));
   const std::string errors = program.readAllStandardError().toStdString();
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
