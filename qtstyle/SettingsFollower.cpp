@@ -20,6 +20,8 @@ namespace {
 
 // Long enough to gather the events of one save (write, rename, folder change).
 constexpr int kSettleMilliseconds = 50;
+// A folder on the way where files come and go all the time holds back a reading no longer than this.
+constexpr int kMaxBurstMilliseconds = 500;
 // Resolving and watching again while what the path resolves to changes under it; a path that
 // keeps changing is watched as it was last resolved, and its next change is followed again.
 constexpr int kMaxWatchRounds = 8;
@@ -89,12 +91,18 @@ void TSettingsFollower::StartWaitingFollowers() {
 void TSettingsFollower::Watch() {
   if (!watcher_) {
     watcher_ = std::make_unique<QFileSystemWatcher>();
-    const auto changed = [this] { settle_.start(); };
+    const auto changed = [this] { Changed(); };
     QObject::connect(watcher_.get(), &QFileSystemWatcher::fileChanged, changed);
     QObject::connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, changed);
   }
   for (int round = 1; !WatchedAsResolved(); ++round)
     if (round == kMaxWatchRounds) return;
+}
+
+// Each event of a burst puts the reading off, up to a bound from the burst's first.
+void TSettingsFollower::Changed() {
+  if (!settle_.isActive()) burst_.start();
+  if (burst_.elapsed() < kMaxBurstMilliseconds) settle_.start();
 }
 
 bool TSettingsFollower::WatchedAsResolved() {

@@ -10,6 +10,7 @@
 // being painted. Made before the application object, it starts following once
 // that exists.
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QString>
 #include <QTimer>
@@ -40,6 +41,7 @@ class TSettingsFollower {
   static void StartWaitingFollowers();
   void WaitForApplication();
   void Watch();
+  void Changed();
   // Puts the watches on what Path resolves to now; false when it resolved to something else meanwhile.
   bool WatchedAsResolved();
   void Reread();
@@ -52,6 +54,7 @@ class TSettingsFollower {
   std::unique_ptr<QFileSystemWatcher> watcher_;  // made once the application exists
   std::map<QString, std::string> watched_;        // each watched path: the identity it had when watched
   QTimer settle_;  // one reading for the burst of events that one save makes
+  QElapsedTimer burst_;  // since the burst's first event
   std::string seen_;  // the file's identity and times when last read
   bool told_ = false;
 };

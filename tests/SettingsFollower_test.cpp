@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "component/KelvMenu3.h"
@@ -267,6 +270,31 @@ TEST(SettingsFollower, StyleShowsTheNewSchemeInTheNextMenuItOpens) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return ImageColumnOf(menu, item) == blue; }, kWaitMilliseconds))
       << ImageColumnOf(menu, item).name().toStdString();
   menu.hide();
+}
+
+// Folders on the way are watched too: one where files come and go all the
+// time (a home folder, /tmp) holds back no save for long.
+TEST(SettingsFollower, BusyFolderOnTheWayHoldsBackNoSave) {
+  QTemporaryDir dir;
+  const std::string busy = dir.path().toStdString();
+  MakeFolder(busy + "/kelvmenu");
+  const std::string path = busy + "/kelvmenu/settings.txt";
+  WriteInPlace(path, Scheme("csOrange"));
+  TApplied applied;
+  std::ostringstream told;
+  TSettingsFollower follower(path, applied.Apply(), told);
+  std::atomic<bool> done = false;
+  std::thread churn([&] {
+    for (int round = 0; !done; ++round) {
+      const std::string name = busy + "/churn" + std::to_string(round % 2);
+      WriteInPlace(name, "");
+      std::remove(name.c_str());
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  applied.ExpectAfter([&] { ReplaceByRename(path, Scheme("csBlue")); }, csBlue);
+  done = true;
+  churn.join();
 }
 
 // A style made before the application object follows its file once the
