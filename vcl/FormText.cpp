@@ -492,7 +492,7 @@ void TFormReader::ReadBody(TComponent* component, int depth) {
 void TFormReader::ReadChild(TComponent* parent, int depth) {
   const THeader header = ReadHeader();
   if (lone_class_)
-    ReadError(header.Line, "an object (" + header.ClassName + ") inside a " + lone_class_->Name + ", which holds none");
+    ReadError(header.Line, "an object (" + header.ClassName + ") inside a " + root_->ClassName() + ", which holds none");
   if (depth >= kMaxNesting) ReadError(header.Line, "objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
   CountObject(header.Line);
   // The root is not among the components it owns, yet references find it by name too.
