@@ -1,21 +1,30 @@
 #include "qtstyle/SettingsFollower.h"
 
+#include "qtstyle/PathWatchPoints.h"
+
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // Long enough to gather the events of one save (write, rename, folder change).
 constexpr int kSettleMilliseconds = 50;
+// A folder on the way where files come and go all the time holds back a reading no longer than this.
+constexpr int kMaxBurstMilliseconds = 500;
+// Resolving and watching again while what the path resolves to changes under it; a path that
+// keeps changing is watched as it was last resolved, and its next change is followed again.
+constexpr int kMaxWatchRounds = 8;
 
 // What changes when the file is written or replaced: its inode, size and times.
 std::string FileIdentity(const std::string& Path) {
@@ -27,13 +36,23 @@ std::string FileIdentity(const std::string& Path) {
          std::to_string(status.st_ctim.tv_nsec);
 }
 
-// The folder to watch for the file to appear in: its own, else the one that
-// would hold that (a settings folder not made yet).
-QString FolderToWatch(const QFileInfo& File) {
-  const QFileInfo folder(File.absolutePath());
-  if (folder.isDir()) return folder.absoluteFilePath();
-  const QFileInfo parent(folder.absolutePath());
-  return parent.isDir() ? parent.absoluteFilePath() : QString();
+// Which file or folder a watch on Path sits on.
+std::string WatchedIdentity(const QString& Path) {
+  struct stat status {};
+  if (lstat(QFile::encodeName(Path).constData(), &status) != 0) return "none";
+  return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
+}
+
+std::vector<QString> PathsOf(const TWatchPoints& Points) {
+  std::vector<QString> paths = Points.Folders;
+  if (!Points.File.isEmpty()) paths.push_back(Points.File);
+  return paths;
+}
+
+// The followers made before the application object, waiting for it.
+std::vector<TSettingsFollower*>& WaitingFollowers() {
+  static std::vector<TSettingsFollower*> waiting;
+  return waiting;
 }
 
 }  // namespace
@@ -43,22 +62,67 @@ TSettingsFollower::TSettingsFollower(std::string Path, TApply Apply, std::ostrea
   settle_.setSingleShot(true);
   settle_.setInterval(kSettleMilliseconds);
   QObject::connect(&settle_, &QTimer::timeout, [this] { Reread(); });
-  const auto changed = [this] { settle_.start(); };
-  QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, changed);
-  QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, changed);
-  Watch();
+  // A watcher made before the application has no event loop to tell it anything.
+  if (QCoreApplication::instance())
+    Watch();
+  else
+    WaitForApplication();
 }
 
-// A file replaced by a rename is a new file: the watch on the old one has
-// gone with it and is put on the new one; a folder made since is watched.
+TSettingsFollower::~TSettingsFollower() { std::erase(WaitingFollowers(), this); }
+
+void TSettingsFollower::WaitForApplication() {
+  static const bool hooked = (qAddPreRoutine(&TSettingsFollower::StartWaitingFollowers), true);
+  (void)hooked;
+  WaitingFollowers().push_back(this);
+}
+
+// Runs while the application object is being made: each follower reads, and
+// starts watching, once the application's event loop runs. What changed in the
+// meantime is read then.
+void TSettingsFollower::StartWaitingFollowers() {
+  for (TSettingsFollower* follower : std::exchange(WaitingFollowers(), {}))
+    QMetaObject::invokeMethod(&follower->settle_, [follower] { follower->Reread(); }, Qt::QueuedConnection);
+}
+
+// A file replaced by a rename is a new file, a link pointed elsewhere leads to
+// another, a folder made since lets the path go further: whatever the path
+// resolves to now is watched, and watched again until that holds still.
 void TSettingsFollower::Watch() {
-  const QFileInfo file(QString::fromStdString(path_));
-  const QString folder = FolderToWatch(file);
-  const QStringList folders = watcher_.directories();
-  for (const QString& watched : folders)
-    if (watched != folder) watcher_.removePath(watched);
-  if (!folder.isEmpty() && !folders.contains(folder)) watcher_.addPath(folder);
-  if (file.exists() && !watcher_.files().contains(file.absoluteFilePath())) watcher_.addPath(file.absoluteFilePath());
+  if (!watcher_) {
+    watcher_ = std::make_unique<QFileSystemWatcher>();
+    const auto changed = [this] { Changed(); };
+    QObject::connect(watcher_.get(), &QFileSystemWatcher::fileChanged, changed);
+    QObject::connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, changed);
+  }
+  for (int round = 1; !WatchedAsResolved(); ++round)
+    if (round == kMaxWatchRounds) return;
+}
+
+// Each event of a burst puts the reading off, up to a bound from the burst's first.
+void TSettingsFollower::Changed() {
+  if (!settle_.isActive()) burst_.start();
+  if (burst_.elapsed() < kMaxBurstMilliseconds) settle_.start();
+}
+
+bool TSettingsFollower::WatchedAsResolved() {
+  const std::vector<QString> wanted = PathsOf(WatchPointsOf(path_));
+  const QStringList watching = watcher_->files() + watcher_->directories();
+  for (auto watched = watched_.begin(); watched != watched_.end();) {
+    const bool kept = std::find(wanted.begin(), wanted.end(), watched->first) != wanted.end();
+    if (!kept && watching.contains(watched->first)) watcher_->removePath(watched->first);
+    watched = kept ? std::next(watched) : watched_.erase(watched);
+  }
+  for (const QString& path : wanted) {
+    // A watch sits on the file or folder it was put on: one the path no longer leads to is put again.
+    const std::string identity = WatchedIdentity(path);
+    auto watched = watched_.find(path);
+    if (watched != watched_.end() && watched->second == identity && watching.contains(path)) continue;
+    if (watching.contains(path)) watcher_->removePath(path);
+    watcher_->addPath(path);
+    watched_[path] = identity;
+  }
+  return PathsOf(WatchPointsOf(path_)) == wanted;
 }
 
 void TSettingsFollower::Reread() {

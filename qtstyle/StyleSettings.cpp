@@ -4,14 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <stdexcept>
-#include <string_view>
 
 #include "vcl/FormText.h"
 
@@ -91,43 +88,12 @@ bool SameFont(const TFont& A, const TFont& B) {
          A.Color() == B.Color() && A.Style() == B.Style() && A.Pitch() == B.Pitch();
 }
 
-// The first word of each line, numbered as the form reader numbers lines (a
-// carriage return, a line feed or the pair ends one).
-template <class F>
-void ForEachFirstWord(std::string_view Text, F&& Visit) {
-  int number = 1;
-  size_t at = 0;
-  while (at < Text.size()) {
-    const size_t end = std::min(Text.find_first_of("\r\n", at), Text.size());
-    const std::string_view line = Text.substr(at, end - at);
-    const size_t word = std::min(line.find_first_not_of(" \t"), line.size());
-    Visit(line.substr(word, line.find_first_of(" \t", word) - word), number++);
-    at = end + (Text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
-}
-
-bool IsObjectKeyword(std::string_view Word) {
-  return Word.size() == 6 && std::equal(Word.begin(), Word.end(), "object",
-                                        [](char A, char B) { return std::tolower(static_cast<unsigned char>(A)) == B; });
-}
-
-// A saved TKelvMenu holds no objects. One inside it would be created, of
-// whatever class it names, in the program that loads the style: it is refused
-// before anything is read.
-void RefuseInnerObjects(std::string_view Text) {
-  int objects = 0;
-  ForEachFirstWord(Text, [&](std::string_view Word, int Line) {
-    if (IsObjectKeyword(Word) && ++objects > 1)
-      throw ESettingsError("Line " + std::to_string(Line) + ": an object inside the settings, which hold none");
-  });
-}
-
+// A saved TKelvMenu holds no objects. One inside it, or a root of another
+// class, would be created, of whatever class it names, in the program that
+// loads the style: the reader refuses both before it creates anything.
 TOwned<TKelvMenu> ParsePainter(const std::string& Text) {
-  RefuseInnerObjects(Text);
-  TOwned<TComponent> root(CreateComponentFromText(Text, nullptr));
-  if (!Is<TKelvMenu>(root.get()))
-    throw ESettingsError("describes a " + root->ClassName() + ", not a TKelvMenu");
-  return TOwned<TKelvMenu>(static_cast<TKelvMenu*>(root.release()));
+  return TOwned<TKelvMenu>(
+      static_cast<TKelvMenu*>(CreateLoneComponentFromText(Text, TKelvMenu::StaticClass(), nullptr)));
 }
 
 }  // namespace

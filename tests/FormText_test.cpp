@@ -464,6 +464,40 @@ TEST(FormText, BadTextNamesTheLineAndLeavesNothingBehind) {
   EXPECT_NO_THROW(TOwned<TComponent>(CreateComponentFromText(Nested(199), nullptr)));
 }
 
+// Text from outside the program makes one component of the class asked for,
+// or of a class inheriting from it, with its properties and collections; any
+// other class, and any object inside, is refused before it is made.
+TEST(FormText, LoneReadingMakesOnlyTheComponentAskedFor) {
+  const std::string widget = "object W: TTestWidget\n  Caption = 'x'\n  Links = <\n    item\n      Weight = 2\n    end>\nend\n";
+  for (const TClassInfo* asked : {&TTestWidget::StaticClass(), &TComponent::StaticClass()}) {
+    SCOPED_TRACE(asked->Name);
+    TOwned<TComponent> read(CreateLoneComponentFromText(widget, *asked, nullptr));
+    const auto* readWidget = dynamic_cast<const TTestWidget*>(read.get());
+    ASSERT_NE(readWidget, nullptr);
+    EXPECT_EQ(readWidget->Caption(), "x");
+    EXPECT_EQ(readWidget->Links()->Count(), 1);
+  }
+  struct {
+    std::string Text;
+    const TClassInfo& Asked;
+    const char* Error;
+  } const cases[] = {
+      {"object F: TTestForm\nend\n", TTestWidget::StaticClass(), "Line 1: describes a TTestForm, not a TTestWidget"},
+      {"object F: TTestForm\n  object P: TTestWidget\n  end\nend\n", TComponent::StaticClass(),
+       "Line 2: an object (TTestWidget) inside a TTestForm, which holds none"},
+      {"object F: TTestForm\n  object TNoSuchClass\n  end\nend\n", TComponent::StaticClass(),
+       "Line 2: an object (TNoSuchClass) inside a TTestForm"},
+  };
+  for (const auto& c : cases) {
+    try {
+      TOwned<TComponent> read(CreateLoneComponentFromText(c.Text, c.Asked, nullptr));
+      ADD_FAILURE() << "read without error:\n" << c.Text;
+    } catch (const EReadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Error), std::string::npos) << e.what() << "\nexpected: " << c.Error;
+    }
+  }
+}
+
 TEST(FormText, CreatedRootJoinsItsOwnerUnderAFreeName) {
   TOwned<TComponent> owner(new TComponent(nullptr));
   new TComponent(owner.get());

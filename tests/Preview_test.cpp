@@ -251,6 +251,44 @@ TEST_F(PreviewTest, ScaleRendersTheMenuAtThatDevicePixelRatio) {
   }
 }
 
+// An ordinary long menu: more captions than the text caches keep are drawn
+// before the picture is read, at a whole and a fractional ratio, and each
+// item still shows its caption.
+TEST_F(PreviewTest, LongMenuRendersAtEveryScale) {
+  constexpr int kItems = 300;
+  std::string text = "object Root: TDataModule\n  object KelvMenu1: TKelvMenu\n    BackColor = $00C8F0F0\n  end\n"
+                     "  object Long1: TPopupMenu\n    OwnerDraw = True\n";
+  for (int i = 0; i < kItems; ++i)
+    text += "    object Item" + std::to_string(i) + ": TMenuItem\n      Caption = 'Item &number " +
+            std::to_string(i) + "'\n    end\n";
+  text += "  end\nend\n";
+  const QString longForm = Write("long.txt", text.c_str());
+  const QStringList args{longForm, "--menu", "Long1", "--out", out};
+  const TRun plain = Run(args);
+  ASSERT_EQ(plain.ExitCode, 0) << plain.Err;
+  const std::vector<TPlaced> items = Lines(plain.Out);
+  ASSERT_EQ(items.size(), size_t{kItems});
+  const QSize logical = QImage(out).size();
+
+  for (const char* scale : {"2", "1.5"}) {
+    SCOPED_TRACE(scale);
+    QFile::remove(out);
+    const TRun run = Run(QStringList(args) << "--scale" << scale);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, plain.Out);
+    const QImage picture(out);
+    const double ratio = QString(scale).toDouble();
+    ASSERT_EQ(picture.size(), QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
+    for (const int index : {0, kItems / 2, kItems - 1}) {
+      const TRect item = items[static_cast<size_t>(index)].Rect;
+      int inked = 0;
+      for (int y = qRound(item.Top * ratio); y < qRound(item.Bottom * ratio); ++y)
+        for (int x = 0; x < picture.width(); ++x) inked += PixelOf(picture, x, y) != kBack;
+      EXPECT_GT(inked, 0) << "item " << index << " shows its caption";
+    }
+  }
+}
+
 TEST_F(PreviewTest, BadInputIsReportedWithExitCodeTwoAndNoPicture) {
   const QString huge = Write("huge.txt", kHugeForm);
   // Some 3000 pixels wide: a picture at ratio 1, too wide at ratio 8.

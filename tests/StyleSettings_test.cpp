@@ -49,6 +49,16 @@ std::string Nested(int Depth) {
   return text;
 }
 
+// A component that counts its making: a settings file that names it must never make one.
+class TCreationProbe : public TComponent {
+  VCL_DECLARE_CLASS(TCreationProbe)
+ public:
+  explicit TCreationProbe(TComponent* AOwner) : TComponent(AOwner) { ++made; }
+  static inline int made = 0;
+};
+
+VCL_IMPLEMENT_CLASS(TCreationProbe, TClassBuilder<TCreationProbe, TComponent>("TCreationProbe").Build())
+
 long LineCount(const std::string& Told) { return std::count(Told.begin(), Told.end(), '\n'); }
 
 // The standard error of a scope, for the style that tells it there.
@@ -130,6 +140,51 @@ TEST(StyleSettingsHostile, EachFileGivesTheDefaultsAndOneLineAtOnce) {
     TCapturedErrors errors;
     OpenMenuUnderStyleOf(c.Path);
     EXPECT_EQ(errors.Told(), told.str());
+  }
+}
+
+// Wherever the form text lets an object start, one in the settings is refused
+// with a line naming where, before anything of it is made, and the defaults
+// are used; a file that holds only properties, a collection among them, is read.
+TEST(StyleSettingsHostile, NoWayOfWritingAnObjectMakesOne) {
+  QTemporaryDir dir;
+  struct TCase {
+    const char* What;
+    std::string Text;
+    const char* Told;  // in the line; none for a file that is read
+  };
+  const std::string probe = "object Inner: TCreationProbe\n  end\n";
+  const TCase cases[] = {
+      {"on its own line", Painter("  ColorScheme = csOrange\n  " + probe), "Line 3"},
+      {"on a property's line", Painter("  ColorScheme = csOrange " + probe), "Line 2"},
+      {"on the header's line", "object KelvMenu1: TKelvMenu object Inner: TCreationProbe end\nend\n", "Line 1"},
+      {"a menu on the header's line", "object KelvMenu1: TKelvMenu object Inner: TMainMenu end\nend\n", "Line 1"},
+      {"a menu on a property's line", Painter("  ColorScheme = csOrange object Inner: TPopupMenu\n  end\n"), "Line 2"},
+      {"after a collection, on its line", Painter("  DisabledImages = < item end > " + probe), "Line 2"},
+      {"after a collection's items", Painter("  DisabledImages = <\n    item\n    end>\n  " + probe), "Line 5"},
+      {"nested in another", Painter("  object Outer: TCreationProbe\n  " + probe + "  end\n"), "Line 2"},
+      {"without a name", Painter("  object TCreationProbe\n  end\n"), "Line 2"},
+      {"in capitals after a tab", "object KelvMenu1: TKelvMenu\n\tOBJECT Inner: TCreationProbe\n\tEND\nEND\n", "Line 2"},
+      {"after the root", Painter("") + probe, "Line 3"},
+      {"as the root", "object Outer: TCreationProbe\nend\n", "Line 1"},
+      {"only properties and a collection", Painter("  ColorScheme = csOrange\n  DisabledImages = <\n    item\n    end>\n"),
+       nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TCreationProbe::made = 0;
+    std::ostringstream told;
+    const TStyleSettings settings = ReadStyleSettings(Write(dir, "settings.txt", c.Text), told);
+    EXPECT_EQ(TCreationProbe::made, 0);
+    if (!c.Told) {
+      EXPECT_EQ(told.str(), "");
+      EXPECT_EQ(settings.Painter->ColorScheme(), csOrange);
+      continue;
+    }
+    EXPECT_EQ(settings.Painter->ColorScheme(), csWindows);
+    EXPECT_EQ(LineCount(told.str()), 1) << told.str();
+    EXPECT_NE(told.str().find(c.Told), std::string::npos) << told.str();
+    EXPECT_NE(told.str().find("the default settings are used"), std::string::npos) << told.str();
   }
 }
 

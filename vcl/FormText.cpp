@@ -324,6 +324,8 @@ struct TFixup {
 class TFormReader {
  public:
   explicit TFormReader(std::string_view text) : lexer_(text) {}
+  // A reader of descriptions that hold one component of LoneClass (or of a class inheriting from it) and nothing inside.
+  TFormReader(std::string_view text, const TClassInfo& loneClass) : lexer_(text), lone_class_(&loneClass) {}
 
   void ReadInto(TComponent* root);
   TComponent* CreateRoot(TComponent* owner);
@@ -382,6 +384,7 @@ class TFormReader {
   TComponent* FindByName(std::string_view name) const;
 
   TTextLexer lexer_;
+  const TClassInfo* lone_class_ = nullptr;
   TComponent* root_ = nullptr;
   std::string old_root_name_;
   std::vector<TComponent*> created_;  // in description order
@@ -454,6 +457,8 @@ void TFormReader::ReadInto(TComponent* root) {
 TComponent* TFormReader::CreateRoot(TComponent* owner) {
   const THeader header = ReadHeader();
   const TClassInfo& info = ComponentClass(header);
+  if (lone_class_ && !info.InheritsFrom(*lone_class_))
+    ReadError(header.Line, "describes a " + info.Name + ", not a " + lone_class_->Name);
   TOwned<TComponent> root;
   Guarded(header.Line, [&] { root.reset(info.NewComponent(owner)); });
   root_ = root.get();
@@ -486,6 +491,8 @@ void TFormReader::ReadBody(TComponent* component, int depth) {
 
 void TFormReader::ReadChild(TComponent* parent, int depth) {
   const THeader header = ReadHeader();
+  if (lone_class_)
+    ReadError(header.Line, "an object (" + header.ClassName + ") inside a " + root_->ClassName() + ", which holds none");
   if (depth >= kMaxNesting) ReadError(header.Line, "objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
   CountObject(header.Line);
   // The root is not among the components it owns, yet references find it by name too.
@@ -919,6 +926,10 @@ void ReadComponentText(std::string_view Text, TComponent* Root) {
 
 TComponent* CreateComponentFromText(std::string_view Text, TComponent* Owner) {
   return TFormReader(Text).CreateRoot(Owner);
+}
+
+TComponent* CreateLoneComponentFromText(std::string_view Text, const TClassInfo& Class, TComponent* Owner) {
+  return TFormReader(Text, Class).CreateRoot(Owner);
 }
 
 std::string WriteComponentText(TComponent* Root) { return Root ? TFormWriter(Root).Write() : std::string(); }

@@ -47,6 +47,13 @@ void ReadComponentText(std::string_view Text, TComponent* Root);
 // null), and reads the description into it. On an error nothing is left.
 TComponent* CreateComponentFromText(std::string_view Text, TComponent* Owner);
 
+// For text from outside the program, which must not choose what the program
+// creates: as CreateComponentFromText, for a description of one component of
+// Class (or of a class that inherits from it) holding nothing but properties.
+// A root of another class, or an object anywhere inside the root, is refused
+// with an EReadError naming its line before any component of it is created.
+TComponent* CreateLoneComponentFromText(std::string_view Text, const TClassInfo& Class, TComponent* Owner);
+
 // Writes Root, its stored published properties and its children (GetChildren,
 // recursively) with two spaces of indentation per level.
 std::string WriteComponentText(TComponent* Root);

@@ -80,9 +80,10 @@ struct TLaidOutLine {
 
 // Text shown as Use says in font, measured, not yet laid out.
 TLaidOutLine MeasuredLine(const TTextFont& font, const QString& text, unsigned use);
-// Text shown as Use says in font: from the cache, or for a long line made
-// into Uncached.
-TLaidOutLine& LineOf(const TTextFont& font, const QString& text, unsigned use, TLaidOutLine& uncached);
+// Text shown as Use says in font: from the cache, or made anew for a long
+// line. The line is shared with the cache, so that it outlives its eviction
+// by lines looked up while it is drawn.
+std::shared_ptr<TLaidOutLine> LineOf(const TTextFont& font, const QString& text, unsigned use);
 
 // A line of text drawn sharp into a canvas's device picture whose logical
 // pixels wait to be drawn into the bitmap: what drawing them needs.

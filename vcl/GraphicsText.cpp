@@ -278,8 +278,9 @@ struct TCanvasText {
       const int64_t lineTop = top + i * int64_t{lineHeight};
       if (lineTop >= clip.bottom) break;
       if (lineTop + lineHeight <= clip.top) continue;
-      TLaidOutLine uncached;
-      TLaidOutLine& line = LineOf(pen.Font, lines[i], use, uncached);
+      // Held, not looked up again: filling, settling and pending the line look up others, which may evict it.
+      const std::shared_ptr<TLaidOutLine> held = LineOf(pen.Font, lines[i], use);
+      TLaidOutLine& line = *held;
       const int width = line.Width;
       const int64_t left = leftOf(width);
       if (left >= clip.right || left + width <= clip.left) continue;
@@ -330,8 +331,8 @@ void TCanvas::SettleText() {
   const std::vector<TPendingLine> lines = std::move(pending_text_->Lines);
   *pending_text_ = {};
   for (const TPendingLine& pending : lines) {
-    TLaidOutLine uncached;
-    TLaidOutLine& line = LineOf(pending.Font, pending.Text, pending.Use, uncached);
+    const std::shared_ptr<TLaidOutLine> held = LineOf(pending.Font, pending.Text, pending.Use);
+    TLaidOutLine& line = *held;
     LayOut(line, pending.Font, pending.Use);
     QPainter& painter = TextPainter(ToQRect(pending.Clip), pending.Font, pending.Color);
     const QPointF origin(static_cast<qreal>(pending.Left), static_cast<qreal>(pending.Top) + line.BaselineShift);
@@ -374,8 +375,7 @@ QPainter& TCanvas::TextPainter(const QRect& Clip, const TTextFont& Font, QRgb Co
 
 TSize TCanvas::TextExtent(std::string_view Text) const {
   const TTextFont& font = font_->TextFont();
-  TLaidOutLine uncached;
-  return {LineOf(font, ToQString(Text), luPlain, uncached).Width, font.LineHeight};
+  return {LineOf(font, ToQString(Text), luPlain)->Width, font.LineHeight};
 }
 
 int TCanvas::TextHeight(std::string_view) const { return font_->TextFont().LineHeight; }
@@ -386,8 +386,7 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text) {
   TCanvasText::DrawLines(*this, pen, {text}, Y,
                          raster::Clip(Surface(), INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2), luPlain,
                          [X](int) { return int64_t{X}; });
-  TLaidOutLine uncached;
-  const int width = LineOf(pen.Font, text, luPlain, uncached).Width;
+  const int width = LineOf(pen.Font, text, luPlain)->Width;
   pen_pos_ = {static_cast<int>(static_cast<uint32_t>(X) + static_cast<uint32_t>(width)), Y};
 }
 

@@ -52,7 +52,7 @@ struct TLineKeyHash {
 
 struct TTextCaches {
   TLruCache<TFontLook, std::shared_ptr<const TTextFont>, TFontLookHash> Fonts{kMaxCachedFonts};
-  TLruCache<TLineKey, TLaidOutLine, TLineKeyHash> Lines{kMaxCachedLines};
+  TLruCache<TLineKey, std::shared_ptr<TLaidOutLine>, TLineKeyHash> Lines{kMaxCachedLines};
   uint64_t Generation = 0;
   uint64_t LastSerial = 0;
   const QObject* Watched = nullptr;  // the application whose font changes empty the caches
@@ -105,9 +105,10 @@ void NoteTextShownScaled() {
 
 void UseScalableFacesOnly() { NoteTextShownScaled(); }
 
-TLaidOutLine& LineOf(const TTextFont& font, const QString& text, unsigned use, TLaidOutLine& uncached) {
-  if (text.size() > kMaxCachedLineLength) return uncached = MeasuredLine(font, text, use);
-  return TextCaches().Lines.Find(TLineKey{font.Serial, text, use}, [&] { return MeasuredLine(font, text, use); });
+std::shared_ptr<TLaidOutLine> LineOf(const TTextFont& font, const QString& text, unsigned use) {
+  const auto measured = [&] { return std::make_shared<TLaidOutLine>(MeasuredLine(font, text, use)); };
+  if (text.size() > kMaxCachedLineLength) return measured();
+  return TextCaches().Lines.Find(TLineKey{font.Serial, text, use}, measured);
 }
 
 const TTextFont& TFont::TextFont() const {

@@ -14,7 +14,9 @@ class TLruCache {
  public:
   explicit TLruCache(size_t Capacity) : capacity_(Capacity) {}
 
-  // The value of Key, made by Make() when it is not kept. The reference holds until the next Find.
+  // The value of Key, made by Make() when it is not kept. The reference holds
+  // only until the next Find, which may evict it: a value that must outlive
+  // other lookups is one that shares what it holds (a shared_ptr), copied out.
   template <class Make>
   Value& Find(const Key& key, Make make) {
     if (const auto found = index_.find(key); found != index_.end()) {
