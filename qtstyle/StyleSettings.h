@@ -12,6 +12,8 @@ struct TStyleSettings {
   TOwned<TKelvMenu> Painter;
   // The file gave the painter a font of its own; otherwise each menu's own font is used.
   bool FontSet = false;
+  // Menus cast the compositor's shadow.
+  bool MenuShadow = true;
 };
 
 // The settings file: $KELVMENU_SETTINGS, else $XDG_CONFIG_HOME/kelvmenu/settings.txt,
