@@ -12,19 +12,26 @@
 #include <ostream>
 #include <vector>
 
+#include "qtstyle/StyleOptions.h"
+
 namespace {
 
 // Long enough to gather the events of one save (write, rename, folder change).
 constexpr int kSettleMilliseconds = 50;
 
 // What changes when the file is written or replaced: its inode, size and times.
-std::string FileIdentity(const std::string& Path) {
+std::string OneFileIdentity(const std::string& Path) {
   struct stat status {};
   if (stat(Path.c_str(), &status) != 0) return "none";
   return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino) + ':' +
          std::to_string(status.st_size) + ':' + std::to_string(status.st_mtim.tv_sec) + '.' +
          std::to_string(status.st_mtim.tv_nsec) + ':' + std::to_string(status.st_ctim.tv_sec) + '.' +
          std::to_string(status.st_ctim.tv_nsec);
+}
+
+// The settings file's identity and that of the style's own settings file beside it.
+std::string FileIdentity(const std::string& Path) {
+  return OneFileIdentity(Path) + '|' + OneFileIdentity(StyleOptionsPath(Path));
 }
 
 // The folder to watch for the file to appear in: its own, else the one that
@@ -58,7 +65,9 @@ void TSettingsFollower::Watch() {
   for (const QString& watched : folders)
     if (watched != folder) watcher_.removePath(watched);
   if (!folder.isEmpty() && !folders.contains(folder)) watcher_.addPath(folder);
-  if (file.exists() && !watcher_.files().contains(file.absoluteFilePath())) watcher_.addPath(file.absoluteFilePath());
+  for (const QFileInfo& watched : {file, QFileInfo(QString::fromStdString(StyleOptionsPath(path_)))})
+    if (watched.exists() && !watcher_.files().contains(watched.absoluteFilePath()))
+      watcher_.addPath(watched.absoluteFilePath());
 }
 
 void TSettingsFollower::Reread() {

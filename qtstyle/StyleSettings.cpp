@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "qtstyle/StyleOptions.h"
 #include "vcl/FormText.h"
 
 namespace {
@@ -122,12 +123,26 @@ void RefuseInnerObjects(std::string_view Text) {
   });
 }
 
-TOwned<TKelvMenu> ParsePainter(const std::string& Text) {
+// The one object of a settings file, which must be a T.
+template <class T>
+TOwned<T> ParseOne(const std::string& Text, const char* ClassName) {
   RefuseInnerObjects(Text);
   TOwned<TComponent> root(CreateComponentFromText(Text, nullptr));
-  if (!Is<TKelvMenu>(root.get()))
-    throw ESettingsError("describes a " + root->ClassName() + ", not a TKelvMenu");
-  return TOwned<TKelvMenu>(static_cast<TKelvMenu*>(root.release()));
+  if (!Is<T>(root.get())) throw ESettingsError("describes a " + root->ClassName() + ", not a " + ClassName);
+  return TOwned<T>(static_cast<T*>(root.release()));
+}
+
+TOwned<TKelvMenu> ParsePainter(const std::string& Text) { return ParseOne<TKelvMenu>(Text, "TKelvMenu"); }
+
+// The shadow as the style's own settings file at Path gives it; on when there is none.
+bool ReadMenuShadow(const std::string& Path) {
+  try {
+    bool missing = false;
+    const std::string text = ReadSettingsText(Path, missing);
+    return missing || ParseOne<TKelvMenuStyleOptions>(text, "TKelvMenuStyleOptions")->MenuShadow();
+  } catch (const std::exception& failure) {
+    throw ESettingsError(Path + ": " + failure.what());
+  }
 }
 
 }  // namespace
@@ -163,7 +178,9 @@ bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std
   try {
     bool missing = false;
     const std::string text = ReadSettingsText(Path, missing);
-    Settings = missing ? DefaultStyleSettings() : StyleSettingsOf(ParsePainter(text));
+    TStyleSettings read = missing ? DefaultStyleSettings() : StyleSettingsOf(ParsePainter(text));
+    read.MenuShadow = ReadMenuShadow(StyleOptionsPath(Path));
+    Settings = std::move(read);
     return true;
   } catch (const std::exception& failure) {
     Error = failure.what();
