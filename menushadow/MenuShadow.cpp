@@ -36,6 +36,10 @@ bool TMenuShadow::eventFilter(QObject* Watched, QEvent* Event) {
   return false;
 }
 
+// A program that asked for no shadow under its menu (as it may at any time) gets none.
 void TMenuShadow::Put() {
-  if (QWindow* window = menu_.windowHandle()) request_.Put(*window);
+  if (menu_.windowFlags().testFlag(Qt::NoDropShadowWindowHint))
+    request_.Withdraw();
+  else if (QWindow* window = menu_.windowHandle())
+    request_.Put(*window);
 }

@@ -14,7 +14,8 @@
 // exactly as it was. The helper watches its own menu only (an event filter on
 // that widget), and releasing it takes the request back from the window.
 // A menu bar, a torn-off menu (a window of its own, which the window manager
-// frames) and any other widget get none.
+// frames) and any other widget get none, and neither does a menu whose
+// program asked for none (Qt::NoDropShadowWindowHint) when it is shown.
 //
 // Lives on the GUI thread, as the widgets do.
 

@@ -180,6 +180,18 @@ TEST_F(StyleMenuShadow, EveryKindOfMenuHasItAndTheBarNone) {
   }
 }
 
+// A program may ask for no shadow under a menu of its own.
+TEST_F(StyleMenuShadow, NoneWhereTheProgramAsksForNone) {
+  context_->setWindowFlags(context_->windowFlags() | Qt::NoDropShadowWindowHint);
+  ASSERT_TRUE(OpenContext());
+  QTest::qWait(kQuietMs);
+  EXPECT_FALSE(HasShadow(*context_));
+  context_->hide();
+  context_->setWindowFlags(context_->windowFlags() & ~Qt::NoDropShadowWindowHint);
+  ASSERT_TRUE(OpenContext());
+  ExpectShadowOn(*context_);
+}
+
 // The compositor sizes the shadow to the window: a menu that grows while open
 // keeps the same request, and a menu shown anew has it on its new window.
 TEST_F(StyleMenuShadow, FollowsTheMenuAsItGrowsAndOpensAgain) {
