@@ -8,6 +8,7 @@
 
 #include <iostream>
 
+#include "menushadow/MenuShadows.h"
 #include "qtstyle/MenuItemPainting.h"
 #include "qtstyle/SettingsFollower.h"
 #include "vcl/FontFaces.h"
@@ -61,7 +62,9 @@ void StayOutOfTheProgram() {
 KelvMenuStyle::KelvMenuStyle(QStyle* BaseStyle)
     : TMenuProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
   StayOutOfTheProgram();
-  painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::cerr);
+  TStyleSettings settings = ReadStyleSettings(StyleSettingsPath(), std::cerr);
+  shadows_ = std::make_unique<TMenuShadows>(settings.MenuShadow);
+  painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::move(settings));
   follower_ = std::make_unique<TSettingsFollower>(
       StyleSettingsPath(), [this](TStyleSettings Settings) { UseSettings(std::move(Settings)); }, std::cerr);
 }
@@ -71,6 +74,7 @@ KelvMenuStyle::KelvMenuStyle(const QString& BaseStyleKey) : KelvMenuStyle(Create
 KelvMenuStyle::KelvMenuStyle(TStyleSettings Settings, QStyle* BaseStyle)
     : TMenuProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
   StayOutOfTheProgram();
+  shadows_ = std::make_unique<TMenuShadows>(Settings.MenuShadow);
   UseSettings(std::move(Settings));
 }
 
@@ -78,8 +82,19 @@ KelvMenuStyle::~KelvMenuStyle() = default;
 
 void KelvMenuStyle::UseSettings(TStyleSettings Settings) {
   if (!Settings.Painter) Settings = DefaultStyleSettings();  // settings with no painter are the defaults
+  shadows_->SetOn(Settings.MenuShadow);
   painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::move(Settings));
   RelayOutMenus(*this);
+}
+
+void KelvMenuStyle::polish(QWidget* Widget) {
+  TMenuProxyStyle::polish(Widget);
+  if (Widget) shadows_->Add(*Widget);
+}
+
+void KelvMenuStyle::unpolish(QWidget* Widget) {
+  if (Widget) shadows_->Remove(*Widget);
+  TMenuProxyStyle::unpolish(Widget);
 }
 
 // Section headers, scrollers and tear-off bars are left to the base style, and

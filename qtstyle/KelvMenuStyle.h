@@ -18,6 +18,11 @@
 // The style follows the file while the application runs: the next menu opened
 // after a save shows the new settings (see SettingsFollower.h).
 //
+// Every drop-down, submenu and context menu it polishes asks the compositor
+// for a soft shadow (menushadow/MenuShadow.h) while the style's own settings
+// have the shadow on (StyleSettings.h); unpolishing a menu, switching the
+// shadow off and destroying the style release them.
+//
 // Inside the program it changes nothing but the menus: the forms' faces
 // (vcl/FontFaces) are not registered with the program, and the fonts the
 // style finds never use faces of fixed sizes (vcl/Graphics), so that they stay
@@ -38,6 +43,7 @@
 #include "vcl/MenuProxyStyle.h"
 
 class TKelvMenuStylePainting;
+class TMenuShadows;
 class TSettingsFollower;
 struct TStyleSettings;
 
@@ -58,6 +64,11 @@ class KelvMenuStyle : public TMenuProxyStyle {
   // the menus and bars of this style are laid out anew.
   void UseSettings(TStyleSettings Settings);
 
+  using TMenuProxyStyle::polish;
+  using TMenuProxyStyle::unpolish;
+  void polish(QWidget* Widget) override;
+  void unpolish(QWidget* Widget) override;
+
  protected:
   TMenuItem* ItemBehind(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem,
                         const QFont& Font) const override;
@@ -70,5 +81,6 @@ class KelvMenuStyle : public TMenuProxyStyle {
 
  private:
   std::unique_ptr<TKelvMenuStylePainting> painting_;
+  std::unique_ptr<TMenuShadows> shadows_;
   std::unique_ptr<TSettingsFollower> follower_;
 };

@@ -3,9 +3,6 @@
 #include "component/KelvMenu3.h"
 #include "vcl/QtBridge.h"
 
-TKelvMenuStylePainting::TKelvMenuStylePainting(int IconSize, std::ostream& Errors)
-    : TKelvMenuStylePainting(IconSize, ReadStyleSettings(StyleSettingsPath(), Errors)) {}
-
 TKelvMenuStylePainting::TKelvMenuStylePainting(int IconSize, TStyleSettings Settings)
     : settings_(std::move(Settings)), stand_in_(*settings_.Painter, IconSize) {}
 

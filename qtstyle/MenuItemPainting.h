@@ -6,16 +6,12 @@
 
 #include <QFont>
 
-#include <iosfwd>
-
 #include "qtstyle/MenuItemStandIn.h"
 #include "qtstyle/ShortCutColumn.h"
 #include "qtstyle/StyleSettings.h"
 
 class TKelvMenuStylePainting {
  public:
-  // Reads the settings file now; what is wrong with it goes to Errors.
-  TKelvMenuStylePainting(int IconSize, std::ostream& Errors);
   // Paints with Settings.
   TKelvMenuStylePainting(int IconSize, TStyleSettings Settings);
 

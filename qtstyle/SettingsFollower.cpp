@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "qtstyle/StyleOptions.h"
+
 namespace {
 
 // Long enough to gather the events of one save (write, rename, folder change).
@@ -27,7 +29,7 @@ constexpr int kMaxBurstMilliseconds = 500;
 constexpr int kMaxWatchRounds = 8;
 
 // What changes when the file is written or replaced: its inode, size and times.
-std::string FileIdentity(const std::string& Path) {
+std::string OneFileIdentity(const std::string& Path) {
   struct stat status {};
   if (stat(Path.c_str(), &status) != 0) return "none";
   return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino) + ':' +
@@ -47,6 +49,19 @@ std::vector<QString> PathsOf(const TWatchPoints& Points) {
   std::vector<QString> paths = Points.Folders;
   if (!Points.File.isEmpty()) paths.push_back(Points.File);
   return paths;
+}
+
+// What to watch for the settings file at Path and the style's own file beside it.
+std::vector<QString> WatchedPathsOf(const std::string& Path) {
+  std::vector<QString> paths = PathsOf(WatchPointsOf(Path));
+  for (const QString& path : PathsOf(WatchPointsOf(StyleOptionsPath(Path))))
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+  return paths;
+}
+
+// The settings file's identity and that of the style's own settings file beside it.
+std::string FileIdentity(const std::string& Path) {
+  return OneFileIdentity(Path) + '|' + OneFileIdentity(StyleOptionsPath(Path));
 }
 
 // The followers made before the application object, waiting for it.
@@ -106,7 +121,7 @@ void TSettingsFollower::Changed() {
 }
 
 bool TSettingsFollower::WatchedAsResolved() {
-  const std::vector<QString> wanted = PathsOf(WatchPointsOf(path_));
+  const std::vector<QString> wanted = WatchedPathsOf(path_);
   const QStringList watching = watcher_->files() + watcher_->directories();
   for (auto watched = watched_.begin(); watched != watched_.end();) {
     const bool kept = std::find(wanted.begin(), wanted.end(), watched->first) != wanted.end();
@@ -122,7 +137,7 @@ bool TSettingsFollower::WatchedAsResolved() {
     watcher_->addPath(path);
     watched_[path] = identity;
   }
-  return PathsOf(WatchPointsOf(path_)) == wanted;
+  return WatchedPathsOf(path_) == wanted;
 }
 
 void TSettingsFollower::Reread() {

@@ -1,5 +1,6 @@
 #pragma once
-// Follows the settings file while the application runs: when the file is
+// Follows the settings file, and the style's own settings file beside it
+// (StyleOptions.h), while the application runs: when either file is
 // written, replaced by a rename (as editors and the settings program save),
 // removed, or appears where there was none, its settings are read again and
 // handed on. What is followed is what the path resolves to, at every level: a

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "qtstyle/StyleOptions.h"
 #include "vcl/FormText.h"
 
 namespace {
@@ -88,12 +89,26 @@ bool SameFont(const TFont& A, const TFont& B) {
          A.Color() == B.Color() && A.Style() == B.Style() && A.Pitch() == B.Pitch();
 }
 
-// A saved TKelvMenu holds no objects. One inside it, or a root of another
-// class, would be created, of whatever class it names, in the program that
-// loads the style: the reader refuses both before it creates anything.
-TOwned<TKelvMenu> ParsePainter(const std::string& Text) {
-  return TOwned<TKelvMenu>(
-      static_cast<TKelvMenu*>(CreateLoneComponentFromText(Text, TKelvMenu::StaticClass(), nullptr)));
+// A saved TKelvMenu or TKelvMenuStyleOptions holds no objects. One inside it,
+// or a root of another class, would be created, of whatever class it names, in
+// the program that loads the style: the reader refuses both before it creates
+// anything.
+template <class T>
+TOwned<T> ParseOne(const std::string& Text) {
+  return TOwned<T>(static_cast<T*>(CreateLoneComponentFromText(Text, T::StaticClass(), nullptr)));
+}
+
+TOwned<TKelvMenu> ParsePainter(const std::string& Text) { return ParseOne<TKelvMenu>(Text); }
+
+// The shadow as the style's own settings file at Path gives it; on when there is none.
+bool ReadMenuShadow(const std::string& Path) {
+  try {
+    bool missing = false;
+    const std::string text = ReadSettingsText(Path, missing);
+    return missing || ParseOne<TKelvMenuStyleOptions>(text)->MenuShadow();
+  } catch (const std::exception& failure) {
+    throw ESettingsError(Path + ": " + failure.what());
+  }
 }
 
 }  // namespace
@@ -129,7 +144,9 @@ bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std
   try {
     bool missing = false;
     const std::string text = ReadSettingsText(Path, missing);
-    Settings = missing ? DefaultStyleSettings() : StyleSettingsOf(ParsePainter(text));
+    TStyleSettings read = missing ? DefaultStyleSettings() : StyleSettingsOf(ParsePainter(text));
+    read.MenuShadow = ReadMenuShadow(StyleOptionsPath(Path));
+    Settings = std::move(read);
     return true;
   } catch (const std::exception& failure) {
     Error = failure.what();

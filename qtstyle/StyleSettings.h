@@ -1,7 +1,8 @@
 #pragma once
 // The style's settings: one TKelvMenu read from its saved text form
-// description. Reading never fails: whatever is wrong with the file is told in
-// one line and the painter's defaults are used instead.
+// description, and the style's own settings from the file beside it
+// (StyleOptions.h). Reading never fails: whatever is wrong with the files is
+// told in one line and the defaults are used instead.
 
 #include <iosfwd>
 #include <string>
@@ -12,6 +13,8 @@ struct TStyleSettings {
   TOwned<TKelvMenu> Painter;
   // The file gave the painter a font of its own; otherwise each menu's own font is used.
   bool FontSet = false;
+  // Menus cast the compositor's shadow.
+  bool MenuShadow = true;
 };
 
 // The settings file: $KELVMENU_SETTINGS, else $XDG_CONFIG_HOME/kelvmenu/settings.txt,
@@ -27,11 +30,13 @@ bool HasOwnFont(const TKelvMenu& Painter);
 // Settings holding Painter, with a font of their own when HasOwnFont says so.
 TStyleSettings StyleSettingsOf(TOwned<TKelvMenu> Painter);
 
-// Reads the settings of Path into Settings. A missing file (or an empty Path)
-// gives the defaults. A file that is not a regular file (a pipe, a device, a
+// Reads the settings of Path, and the style's own settings beside it
+// (StyleOptionsPath), into Settings. A missing file (or an empty Path) gives
+// the defaults. A file that is not a regular file (a pipe, a device, a
 // folder, a link that loops), is larger than kMaxSettingsBytes, or holds no
-// valid description of one TKelvMenu leaves Settings as it was, returns false
-// and says why in Error (the reader's message names the line). Reading never
+// valid description of one TKelvMenu (of one TKelvMenuStyleOptions beside it)
+// leaves Settings as it was, returns false and says why in Error (the reader's
+// message names the line; a fault of the file beside it, that file too). Reading never
 // waits on a pipe or a device and never reads more than the bound.
 bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std::string& Error);
 

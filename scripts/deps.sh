@@ -4,8 +4,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config python3
   dpkg-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  qtbase5-dev qtbase5-dev-tools
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  qtbase5-dev qtbase5-dev-tools libkf5windowsystem-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-wine xvfb xdotool x11-apps imagemagick
   clang libclang-rt-14-dev valgrind

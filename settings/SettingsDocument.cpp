@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "qtstyle/StyleOptions.h"
 #include "qtstyle/StyleSettings.h"
 #include "vcl/FormText.h"
 
@@ -31,6 +32,21 @@ std::string WithoutDefaultLines(const std::string& Text, const std::string& Defa
   return kept;
 }
 
+// Writes Text to the file Path whole or not at all; false with Error when it cannot.
+bool WriteWhole(const QString& Path, const std::string& Text, std::string& Error) {
+  QSaveFile file(Path);
+  // Unbuffered, the write tells how much reached the disk: buffered, a write
+  // cut short by a full disk was found to commit the part that was written.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+      file.write(Text.data(), static_cast<qint64>(Text.size())) != static_cast<qint64>(Text.size()) ||
+      !file.commit()) {
+    Error = file.error() == QFileDevice::NoError ? "the file could not be written whole"
+                                                 : file.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TSettingsDocument::TSettingsDocument(std::string Path) : path_(std::move(Path)) { Defaults(); }
@@ -44,6 +60,7 @@ bool TSettingsDocument::Revert(std::string& Error) {
   TStyleSettings settings = DefaultStyleSettings();
   const bool read = TryReadStyleSettings(path_, settings, Error);
   Take(std::move(settings.Painter));
+  menu_shadow_ = saved_menu_shadow_ = settings.MenuShadow;
   saved_text_ = Text();
   return read;
 }
@@ -51,6 +68,7 @@ bool TSettingsDocument::Revert(std::string& Error) {
 void TSettingsDocument::Defaults() {
   const bool first = !painter_;
   Take(DefaultStyleSettings().Painter);
+  menu_shadow_ = TStyleSettings().MenuShadow;
   if (first) saved_text_ = Text();
 }
 
@@ -62,17 +80,22 @@ bool TSettingsDocument::Save(std::string& Error) {
     return false;
   }
   const std::string text = Text();
-  QSaveFile file(path);
-  // Unbuffered, the write tells how much reached the disk: buffered, a write
-  // cut short by a full disk was found to commit the part that was written.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-      !file.commit()) {
-    Error = file.error() == QFileDevice::NoError ? "the file could not be written whole"
-                                                 : file.errorString().toStdString();
+  if (!WriteWhole(path, text, Error)) return false;
+  saved_text_ = text;
+  return SaveStyleOptions(Error);
+}
+
+bool TSettingsDocument::SaveStyleOptions(std::string& Error) {
+  const QString path = QString::fromStdString(StyleOptionsPath(path_));
+  if (menu_shadow_ == TStyleSettings().MenuShadow && !QFileInfo::exists(path)) {
+    saved_menu_shadow_ = menu_shadow_;
+    return true;
+  }
+  if (!WriteWhole(path, StyleOptionsText(menu_shadow_), Error)) {
+    Error = path.toStdString() + ": " + Error;
     return false;
   }
-  saved_text_ = text;
+  saved_menu_shadow_ = menu_shadow_;
   return true;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The settings being edited: one TKelvMenu, the file it comes from and goes
-// to, and whether it differs from what the file holds.
+// to, the style's own settings in the file beside it (qtstyle/StyleOptions.h),
+// and whether they differ from what the files hold.
 //
 // Saving writes the whole text to a temporary file beside the settings file
 // and renames it over the file only once it is complete, so that a crash or a
 // full disk leaves the old file as it was. Only what differs from the
-// painter's defaults is written.
+// painter's defaults is written; the style's own settings file is written
+// when it exists or what it would hold is not the default.
 
 #include <string>
 
@@ -19,6 +21,9 @@ class TSettingsDocument {
   const std::string& Path() const { return path_; }
   // The settings being edited; edits show in Modified and are saved by Save.
   TKelvMenu& Painter() const { return *painter_; }
+  // Menus cast the compositor's shadow (the style's own settings).
+  bool MenuShadow() const { return menu_shadow_; }
+  void SetMenuShadow(bool Value) { menu_shadow_ = Value; }
 
   // Reads the file again. A missing file gives the defaults; one that cannot
   // be read gives the defaults too, returns false and says why in Error, and
@@ -33,12 +38,15 @@ class TSettingsDocument {
   // The settings as they would be saved.
   std::string Text() const;
   // The settings differ from what the file was read or saved with.
-  bool Modified() const { return Text() != saved_text_; }
+  bool Modified() const { return Text() != saved_text_ || menu_shadow_ != saved_menu_shadow_; }
 
  private:
   void Take(TOwned<TKelvMenu> Painter);
+  bool SaveStyleOptions(std::string& Error);
 
   std::string path_;
   TOwned<TKelvMenu> painter_;
   std::string saved_text_;
+  bool menu_shadow_ = true;
+  bool saved_menu_shadow_ = true;
 };

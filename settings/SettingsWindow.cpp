@@ -1,5 +1,6 @@
 #include "settings/SettingsWindow.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +27,14 @@ TSettingsWindow::TSettingsWindow(const std::string& Path, QWidget* Parent) : QWi
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setMinimumWidth(controls_->sizeHint().width() + 24);
 
+  // The style's own setting, beside the painter's controls: the compositor draws it, not the preview.
+  menu_shadow_ = new QCheckBox(QStringLiteral("Menus cast a s&hadow"));
+  menu_shadow_->setObjectName("MenuShadow");
+  connect(menu_shadow_, &QCheckBox::toggled, this, [this](bool On) {
+    document_.SetMenuShadow(On);
+    Changed();
+  });
+
   state_ = new QLabel;
   auto* defaults = new QPushButton(QStringLiteral("&Defaults"));
   revert_ = new QPushButton(QStringLiteral("&Revert"));
@@ -45,6 +54,7 @@ TSettingsWindow::TSettingsWindow(const std::string& Path, QWidget* Parent) : QWi
   panes->addWidget(preview_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(panes, 1);
+  layout->addWidget(menu_shadow_);
   layout->addLayout(buttons);
 
   Replaced();
@@ -80,6 +90,8 @@ void TSettingsWindow::Defaults() {
 
 void TSettingsWindow::Replaced() {
   controls_->Show(document_.Painter());
+  const QSignalBlocker quiet(menu_shadow_);
+  menu_shadow_->setChecked(document_.MenuShadow());
   Changed();
 }
 

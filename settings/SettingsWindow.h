@@ -7,6 +7,7 @@
 
 #include "settings/SettingsDocument.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class TSettingsControls;
@@ -38,6 +39,7 @@ class TSettingsWindow : public QWidget {
   TSettingsDocument document_;
   TSettingsControls* controls_;
   TSettingsPreview* preview_;
+  QCheckBox* menu_shadow_;
   QLabel* state_;
   QPushButton* save_;
   QPushButton* revert_;

@@ -20,7 +20,7 @@ import re
 import sys
 from pathlib import Path
 
-SOURCE_FOLDERS = ["vcl", "component", "qtstyle", "demo", "tools", "tests", "bench", "fuzz"]
+SOURCE_FOLDERS = ["menushadow", "vcl", "component", "qtstyle", "demo", "tools", "tests", "bench", "fuzz"]
 SOURCE_SUFFIXES = {".h", ".cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 

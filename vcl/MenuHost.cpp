@@ -21,6 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "menushadow/MenuShadow.h"
 #include "vcl/MenuProxyStyle.h"
 #include "vcl/QtBridge.h"
 #include "vcl/QtKeys.h"
@@ -775,6 +776,7 @@ TMenuPopup& TMenuHost::PopupFor(TMenuItem& Item) {
   if (TMenuPopup* existing = ExistingPopup(&Item)) return *existing;
   auto* popup = new TMenuPopup(Item, window_);
   popup->setStyle(HostStyle());
+  TMenuShadow::Attach(*popup);  // the platform casts a shadow under every open menu
   QObject::connect(popup, &QMenu::aboutToShow, anchor_.get(), [this, popup] { Open(*popup); });
   popups_[&Item] = popup;
   return *popup;

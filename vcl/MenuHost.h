@@ -25,6 +25,9 @@
 // - a drop-down or popup menu gets the platform's flat one-pixel frame in
 //   clBtnShadow, outside its items.
 // - the bar's area beside its items is painted in clMenuBar.
+// - every drop-down and popup menu casts the platform's soft shadow to the
+//   right and below, which the compositor draws outside the menu's window
+//   (menushadow/MenuShadow.h); without a compositor the menu is as it was.
 // A menu that is not owner-drawn is drawn by Qt with captions, images, check
 // marks and shortcut texts.
 //
