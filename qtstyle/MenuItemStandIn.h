@@ -4,12 +4,15 @@
 // item takes the attributes of the Qt item being measured or painted, with the
 // painter's measure and draw handlers on it, as on a form's owner-drawn items.
 // Qt's text of a shortcut the painter cannot show is measured and drawn on top
-// of the painter's item, where the painter puts shortcuts.
+// of the painter's item, where the painter puts shortcuts; so are the marks of
+// choices and toggles (qtstyle/ChoiceMarks.h) and a section title's line
+// (qtstyle/SectionTitle.h).
 
 #include <QtGlobal>
 
 #include <unordered_map>
 
+#include "qtstyle/ChoiceMarks.h"
 #include "qtstyle/QtMenuItem.h"
 
 class TComponent;
@@ -30,12 +33,18 @@ class TMenuItemStandIn {
   // The item, showing Item; it stays so until the next call.
   TMenuItem& Show(const TQtMenuItem& Item);
 
+  // The width of the image column of a drop-down or popup menu's items.
+  int ImageColumnWidth();
+
  private:
-  TMenuItem* AddItem(TMenu& Menu, TKelvMenu& Painter);
+  TMenuItem* AddItem(TMenu& Menu);
+  // What the style draws on top of the painter's picture of the shown item.
+  void DrawOnTop(TMenuItem& Item, TCanvas& Canvas, const TRect& Rect, bool Selected);
   static void ShowSubMenu(TMenuItem& Target, TMenuItem* SubItem);
   void ShowIcon(TMenuItem& Target, const QIcon& Icon);
   int IconIndex(const QIcon& Icon);
 
+  TKelvMenu& painter_;
   TOwned<TComponent> owner_;  // owns menus, items and image lists
   TMainMenu* bar_menu_;
   TPopupMenu* popup_menu_;
@@ -46,5 +55,7 @@ class TMenuItemStandIn {
   TIconImageList* images_;
   TIconImageList* disabled_images_;
   std::unordered_map<qint64, int> icon_indexes_;  // an icon's cache key: its pictures' index
+  TOwned<TBitmap> column_bitmap_;  // the canvas the image column is measured on
   TQtMenuItem shown_;
+  TChoiceMark shown_mark_ = cmNone;
 };
