@@ -8,6 +8,7 @@
 
 #include "component/Int32.h"
 #include "component/KelvMenu3.h"
+#include "qtstyle/PaletteScheme.h"
 #include "vcl/QtBridge.h"
 
 namespace {
@@ -27,15 +28,10 @@ TColor GlyphColor(const TKelvMenu& Painter, bool Enabled, bool Selected) {
   return Selected ? Painter.SelectedTextColor() : Painter.TextColor();
 }
 
-QColor Faded(const QColor& From, const QColor& To) {
-  const auto channel = [](int A, int B) { return static_cast<int>(std::lround(A + (B - A) * kEmptyMarkFade)); };
-  return QColor(channel(From.red(), To.red()), channel(From.green(), To.green()), channel(From.blue(), To.blue()));
-}
-
 QColor MarkColor(TChoiceMark Mark, const TKelvMenu& Painter, bool Enabled, bool Selected) {
   const QColor glyph = ToQColor(GlyphColor(Painter, Enabled, Selected));
   if (Mark == cmBullet) return glyph;
-  return Faded(glyph, ToQColor(Selected ? Painter.SelectedBackColor() : Painter.ImageBackColor()));
+  return MixedColor(glyph, ToQColor(Selected ? Painter.SelectedBackColor() : Painter.ImageBackColor()), kEmptyMarkFade);
 }
 
 // The mark kMarkSide logical pixels square at Ratio, antialiased, as straight alpha.

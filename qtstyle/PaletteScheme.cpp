@@ -15,18 +15,10 @@ constexpr double kColumnTowardText = 0.1;
 
 TColor ToTColor(const QColor& Colour) { return RGB(Colour.red(), Colour.green(), Colour.blue()); }
 
-// Of the way from A to B, Fraction.
-QColor Mixed(const QColor& A, const QColor& B, double Fraction) {
-  const auto channel = [Fraction](int From, int To) {
-    return static_cast<int>(std::lround(From + (To - From) * Fraction));
-  };
-  return QColor(channel(A.red(), B.red()), channel(A.green(), B.green()), channel(A.blue(), B.blue()));
-}
-
 QColor ImageColumnColor(const QPalette& Palette, const QColor& Back, const QColor& Text) {
   const QColor button = Palette.color(QPalette::Active, QPalette::Button);
   if (ContrastRatio(button, Back) >= kMinColumnContrast) return button;
-  return Mixed(Back, Text, kColumnTowardText);
+  return MixedColor(Back, Text, kColumnTowardText);
 }
 
 double Linear(int Channel) {
@@ -74,6 +66,13 @@ void UseColors(TKelvMenu& Painter, const TPaletteColors& Colors) {
   Painter.SetSelectedBorderColor(Colors.SelectedBorder);
   Painter.SetSelectedTextColor(Colors.SelectedText);
   Painter.SetSelectedCheckColor(Colors.SelectedCheck);
+}
+
+QColor MixedColor(const QColor& A, const QColor& B, double Fraction) {
+  const auto channel = [Fraction](int From, int To) {
+    return static_cast<int>(std::lround(From + (To - From) * Fraction));
+  };
+  return QColor(channel(A.red(), B.red()), channel(A.green(), B.green()), channel(A.blue(), B.blue()));
 }
 
 double ContrastRatio(const QColor& A, const QColor& B) {

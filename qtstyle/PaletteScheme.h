@@ -27,5 +27,8 @@ TPaletteColors PaletteColors(const QPalette& Palette, bool MenuBarItem);
 // Gives Painter Colors (its scheme becomes csCustom, as with any colour written).
 void UseColors(TKelvMenu& Painter, const TPaletteColors& Colors);
 
+// The colour Fraction of the way from A to B, channel by channel.
+QColor MixedColor(const QColor& A, const QColor& B, double Fraction);
+
 // The contrast of two colours as the web's accessibility guidelines define it: 1 (none) to 21.
 double ContrastRatio(const QColor& A, const QColor& B);
