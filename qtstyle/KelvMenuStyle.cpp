@@ -83,8 +83,7 @@ void KelvMenuStyle::UseSettings(TStyleSettings Settings) {
 }
 
 // Scrollers and tear-off bars are left to the base style, and so are the items
-// other controls ask about (a combo box's popup lists its
-// entries as menu items).
+// other controls ask about (a combo box's popup lists its entries as menu items).
 TMenuItem* KelvMenuStyle::ItemBehind(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem,
                                      const QFont& Font) const {
   const bool ours = MenuBarItem ? IsOurMenuBar(Widget) : IsOurMenu(Widget);

@@ -119,8 +119,8 @@ void TMenuProxyStyle::PaintMenuEmptyArea(const QStyleOption& Option, QPainter& P
 
 // The column lies where the items' own columns lie: from the frame at the leading edge, top to bottom.
 void TMenuProxyStyle::PaintMenuColumn(const QStyleOption& Option, QPainter& Painter, const QWidget* Widget) const {
-  const TMenuColumn column = MenuColumn(Option, Widget);
-  if (column.Width <= 0) return;
+  TMenuColumn column;
+  if (!Contained([&] { column = MenuColumn(Option, Widget); }) || column.Width <= 0) return;
   const QRect inside = Option.rect.adjusted(kMenuFrameWidth, kMenuFrameWidth, -kMenuFrameWidth, -kMenuFrameWidth);
   const int width = std::min(column.Width, inside.width());
   const int left = Option.direction == Qt::RightToLeft ? inside.right() + 1 - width : inside.left();
