@@ -3,6 +3,7 @@
 // when it changes; a named scheme keeps its table.
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPalette>
 #include <QStyleFactory>
 #include <gtest/gtest.h>
@@ -210,6 +211,24 @@ TEST_F(StylePalette, NamedSchemeAndOwnColoursKeepThemWhateverThePalette) {
     const TMenuColours shown = Colours(style);
     EXPECT_EQ(shown.Menu, menu);
     EXPECT_EQ(shown.Column, column);
+  }
+}
+
+// A bar lies on the window colour with its items in the window text colour.
+TEST_F(StylePalette, MenuBarIsTheWindowsColourWithReadableItems) {
+  const auto style = menushots::DefaultStyle();
+  for (const auto& [name, palette] : Palettes()) {
+    SCOPED_TRACE(name);
+    UsePalette(palette);
+    QMenuBar bar;
+    bar.setStyle(style.get());
+    QAction* file = bar.addMenu("&File")->menuAction();
+    bar.resize(bar.sizeHint().width() + 40, bar.sizeHint().height());
+    const QImage shown = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor window = palette.color(QPalette::Window);
+    EXPECT_EQ(shown.pixelColor(shown.width() - 2, 1), window) << "beside the items";
+    const QRect item = bar.actionGeometry(file);
+    EXPECT_GE(ContrastIn(shown, item.adjusted(1, 1, -1, -1), QPoint(item.left() + 1, item.top() + 1)), kReadableContrast);
   }
 }
 
