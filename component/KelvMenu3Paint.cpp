@@ -19,8 +19,7 @@
 
 namespace {
 
-// The caption starts this far after the image column.
-constexpr int kCaptionGap = 6;
+constexpr int kCaptionGap = TKelvMenu::CaptionGap;
 // Right to left, the separator line starts this far left of the item's left edge.
 constexpr int kSeparatorOverhang = 12;
 // The check glyph's top row lies this far above the item's middle row.

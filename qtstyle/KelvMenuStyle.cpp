@@ -97,14 +97,13 @@ void KelvMenuStyle::unpolish(QWidget* Widget) {
   TMenuProxyStyle::unpolish(Widget);
 }
 
-// Section headers, scrollers and tear-off bars are left to the base style, and
-// so are the items other controls ask about (a combo box's popup lists its
-// entries as menu items).
+// Scrollers and tear-off bars are left to the base style, and so are the items
+// other controls ask about (a combo box's popup lists its entries as menu items).
 TMenuItem* KelvMenuStyle::ItemBehind(const QStyleOptionMenuItem& Option, const QWidget* Widget, bool MenuBarItem,
                                      const QFont& Font) const {
   const bool ours = MenuBarItem ? IsOurMenuBar(Widget) : IsOurMenu(Widget);
   if (!ours || !PaintsAsMenuItem(Option)) return nullptr;
-  return &painting_->Show(ItemOf(Option, Widget, MenuBarItem), Font);
+  return &painting_->Show(ItemOf(Option, Widget, MenuBarItem), Font, Option.palette);
 }
 
 // Only menus and menu bars are ours. A question about no widget is taken to
@@ -115,9 +114,17 @@ bool KelvMenuStyle::IsOurMenuBar(const QWidget* Widget) const {
   return !Widget || qobject_cast<const QMenuBar*>(Widget);
 }
 
-std::optional<QColor> KelvMenuStyle::MenuColor() const { return ToQColor(painting_->Painter().BackColor()); }
+std::optional<QColor> KelvMenuStyle::MenuColor(const QPalette& Palette) const {
+  return painting_->MenuColor(Palette);
+}
 
-QColor KelvMenuStyle::MenuBarColor() const { return ToQColor(painting_->Painter().MenuBarColor()); }
+QColor KelvMenuStyle::MenuBarColor(const QPalette& Palette) const { return painting_->MenuBarColor(Palette); }
+
+// The items' image column goes on behind what they do not cover.
+TMenuProxyStyle::TMenuColumn KelvMenuStyle::MenuColumn(const QStyleOption& Option, const QWidget* Widget) const {
+  if (!IsOurMenu(Widget)) return {};
+  return {painting_->ImageColumnWidth(), painting_->ImageColumnColor(Option.palette)};
+}
 
 int KelvMenuStyle::ShortCutColumnWidth(const QWidget* Widget) const {
   const auto* menu = qobject_cast<const QMenu*>(Widget);

@@ -5,9 +5,19 @@
 // Menu-bar items, the bar's empty area, and the items of drop-down menus,
 // submenus and context menus are measured and painted by one TKelvMenu, read
 // from the settings file when the style is created; a menu gets a one-pixel
-// frame. Every other control (a combo box's popup among them), section
-// headers and widget actions are left to the base style, and so is all behaviour: Qt's menus still open, scroll,
-// tear off and answer the keyboard as they always do.
+// frame. A section title is a row of the menu (qtstyle/SectionTitle.h), and
+// behind a widget action's widget the menu's colour and image column go on.
+// Choices of an exclusive action group, toggles and commands are told apart
+// by their marks (qtstyle/ChoiceMarks.h). Every other control (a combo box's
+// popup among them) is left to the base style, and so is all behaviour: Qt's
+// menus still open, scroll, tear off and answer the keyboard as they always do.
+//
+// Colours: with no settings file, or settings in the painter's default
+// scheme csWindows (a file that names no scheme and no colours), every colour
+// comes from the palette each menu is painted with, light or dark, and a
+// palette that changes while the program runs (a new colour scheme of the
+// desktop) is used from the next paint on (qtstyle/PaletteScheme.h). Any
+// other scheme, or colours of the file's own, keep their table.
 //
 // Settings: the text form description of one TKelvMenu object, as a form
 // saves it (object KelvMenu1: TKelvMenu ... end), read from the file that
@@ -74,8 +84,9 @@ class KelvMenuStyle : public TMenuProxyStyle {
                         const QFont& Font) const override;
   bool IsOurMenu(const QWidget* Widget) const override;
   bool IsOurMenuBar(const QWidget* Widget) const override;
-  std::optional<QColor> MenuColor() const override;
-  QColor MenuBarColor() const override;
+  std::optional<QColor> MenuColor(const QPalette& Palette) const override;
+  QColor MenuBarColor(const QPalette& Palette) const override;
+  TMenuColumn MenuColumn(const QStyleOption& Option, const QWidget* Widget) const override;
   int ShortCutColumnWidth(const QWidget* Widget) const override;
   void ReportFailure(const std::string& What) const override;
 

@@ -1,10 +1,16 @@
 #include "qtstyle/MenuItemPainting.h"
 
+#include <QColor>
+#include <QPalette>
+
 #include "component/KelvMenu3.h"
+#include "qtstyle/PaletteScheme.h"
 #include "vcl/QtBridge.h"
 
 TKelvMenuStylePainting::TKelvMenuStylePainting(int IconSize, TStyleSettings Settings)
-    : settings_(std::move(Settings)), stand_in_(*settings_.Painter, IconSize) {}
+    : settings_(std::move(Settings)),
+      follows_palette_(settings_.Painter->ColorScheme() == csWindows),
+      stand_in_(*settings_.Painter, IconSize) {}
 
 void TKelvMenuStylePainting::FollowMenuFont(const QFont& Font) {
   if (settings_.FontSet || (font_followed_ && Font == followed_font_)) return;
@@ -13,7 +19,22 @@ void TKelvMenuStylePainting::FollowMenuFont(const QFont& Font) {
   font_followed_ = true;
 }
 
-TMenuItem& TKelvMenuStylePainting::Show(const TQtMenuItem& Item, const QFont& Font) {
+TMenuItem& TKelvMenuStylePainting::Show(const TQtMenuItem& Item, const QFont& Font, const QPalette& Palette) {
   FollowMenuFont(Font);
+  if (follows_palette_) UseColors(Painter(), PaletteColors(Palette, Item.MenuBarItem));
   return stand_in_.Show(Item);
+}
+
+QColor TKelvMenuStylePainting::MenuColor(const QPalette& Palette) const {
+  return ToQColor(follows_palette_ ? PaletteColors(Palette, false).Back : Painter().BackColor());
+}
+
+QColor TKelvMenuStylePainting::MenuBarColor(const QPalette& Palette) const {
+  return ToQColor(follows_palette_ ? PaletteColors(Palette, true).MenuBar : Painter().MenuBarColor());
+}
+
+int TKelvMenuStylePainting::ImageColumnWidth() { return stand_in_.ImageColumnWidth(); }
+
+QColor TKelvMenuStylePainting::ImageColumnColor(const QPalette& Palette) const {
+  return ToQColor(follows_palette_ ? PaletteColors(Palette, false).ImageBack : Painter().ImageBackColor());
 }

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "component/ImageCell.h"
 #include "component/Int32.h"
 #include "component/KelvMenu3.h"
 #include "qtstyle/IconImageList.h"
+#include "qtstyle/SectionTitle.h"
 
 namespace {
 
@@ -41,41 +43,52 @@ void DrawKeptShortCut(TCanvas& Canvas, const TRect& Item, const TQtMenuItem& Sho
 
 }  // namespace
 
-// The one top-level item of Menu, painted by Painter and with the kept shortcut text on top.
-TMenuItem* TMenuItemStandIn::AddItem(TMenu& Menu, TKelvMenu& Painter) {
+// The one top-level item of Menu, painted by the painter and with what the style adds on top.
+TMenuItem* TMenuItemStandIn::AddItem(TMenu& Menu) {
   auto* item = new TMenuItem(owner_.get());
   item->SetOnMeasureItem(TMenuMeasureItemEvent(
-      &Painter,
-      [this, &Painter](TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
+      &painter_,
+      [this](TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
         LetGoOfIcon();  // measuring needs no picture
-        Painter.MeasureMenuItem(Sender, Canvas, Width, Height);
+        painter_.MeasureMenuItem(Sender, Canvas, Width, Height);
         MeasureKeptShortCut(*Canvas, Width, shown_);
       },
       "MeasureMenuItem"));
   item->SetOnDrawItem(TMenuDrawItemEvent(
-      &Painter,
-      [this, &Painter](TObject* Sender, TCanvas* Canvas, TRect Rect, bool Selected) {
+      &painter_,
+      [this, item](TObject* Sender, TCanvas* Canvas, TRect Rect, bool Selected) {
         // A monochrome icon's strokes would be doubled by a shadow.
         const bool monochrome = ShowIconPicture(Canvas->DevicePixelRatio());
         LetGoOfIcon();
-        const TImageShadowFor shadow(Painter, !monochrome);
-        Painter.DrawMenuItem(Sender, Canvas, Rect, Selected);
-        DrawKeptShortCut(*Canvas, Rect, shown_);
+        const TImageShadowFor shadow(painter_, !monochrome);
+        painter_.DrawMenuItem(Sender, Canvas, Rect, Selected);
+        DrawOnTop(*item, *Canvas, Rect, Selected);
       },
       "DrawMenuItem"));
   Menu.Items()->Add(item);
   return item;
 }
 
-TMenuItemStandIn::TMenuItemStandIn(TKelvMenu& Painter, int IconSize) : owner_(new TComponent(nullptr)) {
+void TMenuItemStandIn::DrawOnTop(TMenuItem& Item, TCanvas& Canvas, const TRect& Rect, bool Selected) {
+  DrawKeptShortCut(Canvas, Rect, shown_);
+  if (shown_mark_ == cmNone && !shown_.SectionTitle) return;
+  const TMarkPlace place{Rect, ComputeImageCell(painter_, &Item, &Canvas, ictPaint, Saturate32(Rect.Height())).Width,
+                         shown_.RightToLeft};
+  DrawChoiceMark(Canvas, shown_mark_, place, painter_, shown_.Enabled, Selected);
+  if (shown_.SectionTitle)
+    DrawSectionLine(Canvas, Rect, place.CellWidth, shown_.RightToLeft, shown_.Caption, painter_);
+}
+
+TMenuItemStandIn::TMenuItemStandIn(TKelvMenu& Painter, int IconSize)
+    : painter_(Painter), owner_(new TComponent(nullptr)), column_bitmap_(new TBitmap()) {
   bar_menu_ = new TMainMenu(owner_.get());
   popup_menu_ = new TPopupMenu(owner_.get());
   images_ = new TIconImageList(owner_.get(), IconSize, QIcon::Normal);
   disabled_images_ = new TIconImageList(owner_.get(), IconSize, QIcon::Disabled);
   bar_menu_->SetOwnerDraw(true);
   popup_menu_->SetOwnerDraw(true);
-  bar_item_ = AddItem(*bar_menu_, Painter);
-  popup_item_ = AddItem(*popup_menu_, Painter);
+  bar_item_ = AddItem(*bar_menu_);
+  popup_item_ = AddItem(*popup_menu_);
   bar_sub_item_ = new TMenuItem(owner_.get());
   popup_sub_item_ = new TMenuItem(owner_.get());
   auto* pair = static_cast<TKelvDisabledImagesLinker*>(Painter.DisabledImages()->Insert(0));
@@ -97,11 +110,21 @@ TMenuItem& TMenuItemStandIn::Show(const TQtMenuItem& Item) {
   target.SetShortCut(Item.ShortCut);
   target.SetEnabled(Item.Enabled);
   target.SetRadioItem(Item.RadioItem);
-  target.SetChecked(Item.Checked);
-  target.SetDefault(Item.Default);
+  // A section title is drawn bold, as a default item's caption is.
+  target.SetDefault(Item.Default || Item.SectionTitle);
   ShowSubMenu(target, Item.SubMenu ? (Item.MenuBarItem ? bar_sub_item_ : popup_sub_item_) : nullptr);
   ShowIcon(target, Item.Icon);
+  // The bullet of a chosen choice goes where the painter's glyph would.
+  shown_mark_ = ChoiceMarkOf(Item, HasListImage(&target, target.GetImageList()));
+  target.SetChecked(Item.Checked && shown_mark_ != cmBullet);
   return target;
+}
+
+// As the painter computes it for an item of a menu with images, whatever the item.
+int TMenuItemStandIn::ImageColumnWidth() {
+  popup_menu_->SetImages(images_);
+  popup_item_->SetImageIndex(-1);
+  return ComputeImageCell(painter_, popup_item_, column_bitmap_->Canvas(), ictPaint, 0).Width;
 }
 
 // The painter leaves room for a submenu arrow beside an item that has subitems.

@@ -4,8 +4,11 @@
 // item takes the attributes of the Qt item being measured or painted, with the
 // painter's measure and draw handlers on it, as on a form's owner-drawn items.
 // Qt's text of a shortcut the painter cannot show is measured and drawn on top
-// of the painter's item, where the painter puts shortcuts.
+// of the painter's item, where the painter puts shortcuts; so are the marks of
+// choices and toggles (qtstyle/ChoiceMarks.h) and a section title's line
+// (qtstyle/SectionTitle.h).
 
+#include "qtstyle/ChoiceMarks.h"
 #include "qtstyle/QtMenuItem.h"
 
 class TComponent;
@@ -28,8 +31,13 @@ class TMenuItemStandIn {
   // The item, showing Item; it stays so until the next call.
   TMenuItem& Show(const TQtMenuItem& Item);
 
+  // The width of the image column of a drop-down or popup menu's items.
+  int ImageColumnWidth();
+
  private:
-  TMenuItem* AddItem(TMenu& Menu, TKelvMenu& Painter);
+  TMenuItem* AddItem(TMenu& Menu);
+  // What the style draws on top of the painter's picture of the shown item.
+  void DrawOnTop(TMenuItem& Item, TCanvas& Canvas, const TRect& Rect, bool Selected);
   static void ShowSubMenu(TMenuItem& Target, TMenuItem* SubItem);
   static void ShowIcon(TMenuItem& Target, const QIcon& Icon);
   // Gives the list the painter draws the shown item's image from that icon's
@@ -37,6 +45,7 @@ class TMenuItemStandIn {
   bool ShowIconPicture(double Ratio);
   void LetGoOfIcon();
 
+  TKelvMenu& painter_;
   TOwned<TComponent> owner_;  // owns menus, items and image lists
   TMainMenu* bar_menu_;
   TPopupMenu* popup_menu_;
@@ -46,5 +55,7 @@ class TMenuItemStandIn {
   TMenuItem* popup_sub_item_;
   TIconImageList* images_;
   TIconImageList* disabled_images_;
+  TOwned<TBitmap> column_bitmap_;  // the canvas the image column is measured on
   TQtMenuItem shown_;
+  TChoiceMark shown_mark_ = cmNone;
 };

@@ -16,9 +16,8 @@ bool PaintsAsMenuItem(const QStyleOptionMenuItem& Option) {
     case QStyleOptionMenuItem::Normal:
     case QStyleOptionMenuItem::DefaultItem:
     case QStyleOptionMenuItem::SubMenu:
-      return true;
     case QStyleOptionMenuItem::Separator:
-      return Option.text.isEmpty() && Option.icon.isNull();
+      return true;
     default:
       return false;
   }
@@ -36,14 +35,17 @@ void AssignShortCut(TQtMenuItem& Item, const QString& KeySequenceText) {
 
 TQtMenuItem DescribeMenuItem(const QStyleOptionMenuItem& Option, bool MenuBarItem) {
   TQtMenuItem item;
-  item.Separator = Option.menuItemType == QStyleOptionMenuItem::Separator;
+  const bool separator = Option.menuItemType == QStyleOptionMenuItem::Separator;
+  item.SectionTitle = separator && (!Option.text.isEmpty() || !Option.icon.isNull());
+  item.Separator = separator && !item.SectionTitle;
   item.Caption = item.Separator ? "-" : Option.text.section(kShortCutSeparator, 0, 0).toStdString();
   const qsizetype tab = Option.text.indexOf(kShortCutSeparator);
   if (!item.Separator && tab >= 0) AssignShortCut(item, Option.text.mid(tab + 1));
   item.Icon = Option.icon;
   item.MenuHasImages = !MenuBarItem || Option.maxIconWidth > 0 || !Option.icon.isNull();
   item.Enabled = (Option.state & QStyle::State_Enabled) != 0;
-  item.Checked = Option.checkType != QStyleOptionMenuItem::NotCheckable && Option.checked;
+  item.Checkable = !separator && Option.checkType != QStyleOptionMenuItem::NotCheckable;
+  item.Checked = item.Checkable && Option.checked;
   item.RadioItem = Option.checkType == QStyleOptionMenuItem::Exclusive;
   item.Default = Option.menuItemType == QStyleOptionMenuItem::DefaultItem;
   item.SubMenu = Option.menuItemType == QStyleOptionMenuItem::SubMenu;

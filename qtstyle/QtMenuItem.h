@@ -23,17 +23,21 @@ struct TQtMenuItem {
   // image column; its items have images only where an icon is shown.
   bool MenuHasImages = false;
   bool Enabled = true;
+  bool Checkable = false;  // a toggle, or a choice of an exclusive group where RadioItem is set
   bool Checked = false;
   bool RadioItem = false;
   bool Default = false;
   bool Separator = false;
+  // A section title (Qt's separator with a text or an icon): a row of the menu
+  // with its caption in bold, followed by a separator line.
+  bool SectionTitle = false;
   bool SubMenu = false;
   bool MenuBarItem = false;
   bool RightToLeft = false;
 };
 
-// Whether the painter paints this item: section headers (separators with a
-// text or an icon), scrollers, tear-off bars and empty areas are left to Qt's style.
+// Whether the painter paints this item: scrollers, tear-off bars and empty
+// areas are left to Qt's style.
 bool PaintsAsMenuItem(const QStyleOptionMenuItem& Option);
 
 // The item that Option shows; MenuBarItem for a top-level item of a QMenuBar.

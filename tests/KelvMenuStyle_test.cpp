@@ -225,7 +225,7 @@ TEST(KelvMenuStyleItems, OptionBecomesTheItemsAttributes) {
       {O::DefaultItem, O::NotCheckable, false, "&Run", true, "&Run", false, false, true, false},
       {O::SubMenu, O::NotCheckable, false, "Re&open", true, "Re&open", false, false, false, true},
       {O::Separator, O::NotCheckable, false, "", true, "-", false, false, false, false},
-      {O::Separator, O::NotCheckable, false, "Section", false, "-", false, false, false, false},
+      {O::Separator, O::NotCheckable, false, "Section", true, "Section", false, false, false, false},
       {O::Scroller, O::NotCheckable, false, "", false, "", false, false, false, false},
       {O::TearOff, O::NotCheckable, false, "", false, "", false, false, false, false},
   };

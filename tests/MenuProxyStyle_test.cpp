@@ -33,8 +33,8 @@ class TProbeStyle : public TMenuProxyStyle {
   }
   bool IsOurMenu(const QWidget*) const override { return true; }
   bool IsOurMenuBar(const QWidget*) const override { return true; }
-  std::optional<QColor> MenuColor() const override { return QColor(Qt::white); }
-  QColor MenuBarColor() const override { return QColor(Qt::white); }
+  std::optional<QColor> MenuColor(const QPalette&) const override { return QColor(Qt::white); }
+  QColor MenuBarColor(const QPalette&) const override { return QColor(Qt::white); }
   void ReportFailure(const std::string&) const override { ++told_; }
 
  private:

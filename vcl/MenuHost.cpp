@@ -180,8 +180,8 @@ class TOwnerDrawStyle : public TMenuProxyStyle {
   bool IsOurMenu(const QWidget* Widget) const override { return IsOwnerDrawnPopup(Widget); }
   bool IsOurMenuBar(const QWidget* Widget) const override { return IsOwnerDrawnBar(Widget); }
   // Beside its items an owner-drawn menu shows the base style's menu background.
-  std::optional<QColor> MenuColor() const override { return std::nullopt; }
-  QColor MenuBarColor() const override { return ToQColor(clMenuBar); }
+  std::optional<QColor> MenuColor(const QPalette&) const override { return std::nullopt; }
+  QColor MenuBarColor(const QPalette&) const override { return ToQColor(clMenuBar); }
   // The form's handlers report their errors to the application, as any handler Qt raises does;
   // Qt is measuring or painting meanwhile, so what they change in the menu is shown once Qt is done.
   void RunItemHandler(const std::function<void()>& Handler) const override { RunHandlerInsideQt(Handler); }

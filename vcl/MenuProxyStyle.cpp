@@ -4,6 +4,7 @@
 #include <QStyleOptionMenuItem>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <exception>
@@ -72,7 +73,7 @@ void TMenuProxyStyle::drawControl(ControlElement Element, const QStyleOption* Op
         if (PaintItem(Element, *item, *Painter, Widget)) return;
       break;
     case CE_MenuBarEmptyArea:
-      if (IsOurMenuBar(Widget)) return Painter->fillRect(option->rect, MenuBarColor());
+      if (IsOurMenuBar(Widget)) return Painter->fillRect(option->rect, MenuBarColor(option->palette));
       break;
     case CE_MenuEmptyArea:
       if (IsOurMenu(Widget)) return PaintMenuEmptyArea(*option, *Painter, Widget);
@@ -109,10 +110,21 @@ bool TMenuProxyStyle::PaintItem(ControlElement Element, const QStyleOptionMenuIt
 // Qt paints the area beside a menu's items last, clipped to it.
 void TMenuProxyStyle::PaintMenuEmptyArea(const QStyleOption& Option, QPainter& Painter, const QWidget* Widget) const {
   if (Painter.hasClipping() && Painter.clipBoundingRect().isEmpty()) return;
-  if (const std::optional<QColor> colour = MenuColor())
+  if (const std::optional<QColor> colour = MenuColor(Option.palette))
     Painter.fillRect(Option.rect, *colour);
   else
     QProxyStyle::drawPrimitive(PE_PanelMenu, &Option, &Painter, Widget);
+  PaintMenuColumn(Option, Painter, Widget);
+}
+
+// The column lies where the items' own columns lie: from the frame at the leading edge, top to bottom.
+void TMenuProxyStyle::PaintMenuColumn(const QStyleOption& Option, QPainter& Painter, const QWidget* Widget) const {
+  TMenuColumn column;
+  if (!Contained([&] { column = MenuColumn(Option, Widget); }) || column.Width <= 0) return;
+  const QRect inside = Option.rect.adjusted(kMenuFrameWidth, kMenuFrameWidth, -kMenuFrameWidth, -kMenuFrameWidth);
+  const int width = std::min(column.Width, inside.width());
+  const int left = Option.direction == Qt::RightToLeft ? inside.right() + 1 - width : inside.left();
+  Painter.fillRect(QRect(left, inside.top(), width, inside.height()), column.Color);
 }
 
 void TMenuProxyStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
@@ -132,8 +144,10 @@ void TMenuProxyStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption
 // Without a colour of its own, a menu's background would only be painted over
 // by its items and the area beside them.
 void TMenuProxyStyle::PaintMenuPanel(const QStyleOption& Option, QPainter& Painter) const {
-  if (const std::optional<QColor> colour = MenuColor()) Painter.fillRect(Option.rect, *colour);
+  if (const std::optional<QColor> colour = MenuColor(Option.palette)) Painter.fillRect(Option.rect, *colour);
 }
+
+TMenuProxyStyle::TMenuColumn TMenuProxyStyle::MenuColumn(const QStyleOption&, const QWidget*) const { return {}; }
 
 // A menu's items fill it up to its frame, and a bar's items sit side by side from its edge.
 int TMenuProxyStyle::pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const {

@@ -11,7 +11,9 @@
 //   option gives (selected, submenu arrow, layout direction); an item whose
 //   OnDrawItem is unassigned is left to the base style;
 // - the menus and bars that are ours have no margins, a menu the platform's
-//   flat frame, and their empty areas the colours the hooks give.
+//   flat frame, and their empty areas the colours the hooks give, with the
+//   column a hook may give running down a menu's leading edge behind what no
+//   item covers (a widget action's widget lies over the menu's empty area).
 // Nothing thrown while answering reaches Qt, whose event loop cannot carry it:
 // the base style answers instead, and the first failure is told.
 //
@@ -54,11 +56,18 @@ class TMenuProxyStyle : public QProxyStyle {
   // Whether Widget is a drop-down or popup menu, or a menu bar, whose look is ours.
   virtual bool IsOurMenu(const QWidget* Widget) const = 0;
   virtual bool IsOurMenuBar(const QWidget* Widget) const = 0;
-  // The colour of a menu beside and under its items; none leaves the area
-  // beside them to the base style's menu panel (the items cover the rest).
-  virtual std::optional<QColor> MenuColor() const = 0;
-  // The colour of a menu bar beside its items.
-  virtual QColor MenuBarColor() const = 0;
+  // The colour of a menu beside and under its items, painted in Palette; none
+  // leaves the area beside them to the base style's menu panel (the items cover the rest).
+  virtual std::optional<QColor> MenuColor(const QPalette& Palette) const = 0;
+  // The colour of a menu bar beside its items, painted in Palette.
+  virtual QColor MenuBarColor(const QPalette& Palette) const = 0;
+  // The column at the leading edge of the menu Widget, inside its frame, in
+  // the empty area; by default none (0 wide).
+  struct TMenuColumn {
+    int Width = 0;
+    QColor Color;
+  };
+  virtual TMenuColumn MenuColumn(const QStyleOption& Option, const QWidget* Widget) const;
   // The width Qt adds to the items of the menu Widget for its shortcut column.
   virtual int ShortCutColumnWidth(const QWidget* Widget) const;
   // Runs the item's measuring or drawing. By default what it throws fails the answer.
@@ -72,6 +81,7 @@ class TMenuProxyStyle : public QProxyStyle {
                  const QWidget* Widget) const;
   void PaintMenuEmptyArea(const QStyleOption& Option, QPainter& Painter, const QWidget* Widget) const;
   void PaintMenuPanel(const QStyleOption& Option, QPainter& Painter) const;
+  void PaintMenuColumn(const QStyleOption& Option, QPainter& Painter, const QWidget* Widget) const;
   template <class F>
   bool Contained(F&& Work) const;
   void TellFailureOnce(const std::string& What) const;
