@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "menushadow/MenuShadowShape.h"
 #include "menushadow/ProgramWide.h"
@@ -22,40 +24,54 @@ bool PlatformSpeaksTheProtocol() {
   return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
-// The program's shadow tiles, made with the first request and freed with the last (TProgramWide).
+// The tiles of the shape at one scale, made on the display server; empty when they cannot be.
+using TTileSet = std::array<KWindowShadowTile::Ptr, kMenuShadowTileCount>;
+
+TTileSet MakeTiles(int Scale) {
+  const TMenuShadowShape& shape = MenuShadowShape(Scale);
+  TTileSet tiles;
+  for (int tile = 0; tile < kMenuShadowTileCount; ++tile) {
+    tiles[tile] = KWindowShadowTile::Ptr::create();
+    tiles[tile]->setImage(shape.Tiles[tile]);
+    if (!tiles[tile]->create()) return {};
+  }
+  return tiles;
+}
+
+// The program's shadow tiles, made with the first request and freed with the
+// last (TProgramWide): those of each scale when a window of that scale first asks.
 class TShadowTiles {
  public:
-  // None where the platform plugin cannot make them.
-  static std::unique_ptr<TShadowTiles> Make() {
-    auto tiles = std::unique_ptr<TShadowTiles>(new TShadowTiles);
-    return tiles->created_ ? std::move(tiles) : nullptr;
-  }
+  static std::unique_ptr<TShadowTiles> Make() { return std::make_unique<TShadowTiles>(); }
 
-  void GiveTo(KWindowShadow& Shadow) const {
-    Shadow.setTopTile(tiles_[stTop]);
-    Shadow.setTopRightTile(tiles_[stTopRight]);
-    Shadow.setRightTile(tiles_[stRight]);
-    Shadow.setBottomRightTile(tiles_[stBottomRight]);
-    Shadow.setBottomTile(tiles_[stBottom]);
-    Shadow.setBottomLeftTile(tiles_[stBottomLeft]);
-    Shadow.setLeftTile(tiles_[stLeft]);
-    Shadow.setTopLeftTile(tiles_[stTopLeft]);
-    Shadow.setPadding(MenuShadowShape().Padding);
+  // Gives Shadow the tiles and padding at Scale; false when the tiles cannot be made.
+  bool GiveTo(KWindowShadow& Shadow, int Scale) {
+    const int scale = std::clamp(Scale, 1, kMaxMenuShadowScale);
+    std::optional<TTileSet>& tiles = sets_[scale - 1];
+    if (!tiles) tiles = MakeTiles(scale);
+    const TTileSet& t = *tiles;
+    if (!t[0]) return false;
+    Shadow.setTopTile(t[stTop]);
+    Shadow.setTopRightTile(t[stTopRight]);
+    Shadow.setRightTile(t[stRight]);
+    Shadow.setBottomRightTile(t[stBottomRight]);
+    Shadow.setBottomTile(t[stBottom]);
+    Shadow.setBottomLeftTile(t[stBottomLeft]);
+    Shadow.setLeftTile(t[stLeft]);
+    Shadow.setTopLeftTile(t[stTopLeft]);
+    Shadow.setPadding(MenuShadowShape(scale).Padding);
+    return true;
   }
 
  private:
-  TShadowTiles() {
-    const TMenuShadowShape& shape = MenuShadowShape();
-    for (int tile = 0; tile < kMenuShadowTileCount; ++tile) {
-      tiles_[tile] = KWindowShadowTile::Ptr::create();
-      tiles_[tile]->setImage(shape.Tiles[tile]);
-      created_ = tiles_[tile]->create() && created_;
-    }
-  }
-
-  std::array<KWindowShadowTile::Ptr, kMenuShadowTileCount> tiles_;
-  bool created_ = true;
+  std::array<std::optional<TTileSet>, kMaxMenuShadowScale> sets_;
 };
+
+// On X11 the tiles are the screen's pixels; on Wayland, where the compositor
+// scales a window's surface itself, they stay at one to one.
+int ScaleOf(const QWindow& Window) {
+  return QGuiApplication::platformName() == QLatin1String("xcb") ? MenuShadowScale(Window.devicePixelRatio()) : 1;
+}
 
 }  // namespace
 
@@ -78,10 +94,10 @@ TMenuShadowRequest::~TMenuShadowRequest() { Withdraw(); }
 void TMenuShadowRequest::Put(QWindow& Window) {
   if (!PlatformSpeaksTheProtocol() || !Window.handle()) return;
   if (!d_->tiles) d_->tiles = TProgramWide<TShadowTiles>::Acquire(&TShadowTiles::Make);
-  if (!d_->tiles) return;
   Withdraw();
-  d_->shadow = std::make_unique<KWindowShadow>();
-  d_->tiles->GiveTo(*d_->shadow);
+  auto shadow = std::make_unique<KWindowShadow>();
+  if (!d_->tiles->GiveTo(*shadow, ScaleOf(Window))) return;
+  d_->shadow = std::move(shadow);
   d_->shadow->setWindow(&Window);
   d_->shadow->create();
   d_->window = &Window;

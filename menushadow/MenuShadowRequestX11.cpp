@@ -8,11 +8,13 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "menushadow/MenuShadowShape.h"
 #include "menushadow/ProgramWide.h"
@@ -66,7 +68,8 @@ xcb_pixmap_t UploadPixmap(xcb_connection_t* Connection, xcb_window_t Root, const
 // The property's value: the eight pixmaps, then the padding at the top, right, bottom and left.
 using TShadowValue = std::array<uint32_t, kMenuShadowTileCount + 4>;
 
-// The program's shadow pixmaps, made with the first request and freed with the last (TProgramWide).
+// The program's shadow pixmaps, made with the first request and freed with the
+// last (TProgramWide): those of each scale when a window of that scale first asks.
 class TShadowPixmaps {
  public:
   // None where the program is not on X11 or the screen has no 32-bit depth.
@@ -80,29 +83,39 @@ class TShadowPixmaps {
   // A program that leaves without its application object has lost the connection with it.
   ~TShadowPixmaps() {
     if (X11Connection() != connection_) return;
-    for (int tile = 0; tile < kMenuShadowTileCount; ++tile) xcb_free_pixmap(connection_, value_[tile]);
+    for (const std::optional<TShadowValue>& value : values_)
+      if (value)
+        for (int tile = 0; tile < kMenuShadowTileCount; ++tile) xcb_free_pixmap(connection_, (*value)[tile]);
     xcb_flush(connection_);
   }
 
   xcb_connection_t* Connection() const { return connection_; }
   xcb_atom_t Property() const { return property_; }
-  const TShadowValue& Value() const { return value_; }
+  // The property's value for a window at Scale (MenuShadowScale).
+  const TShadowValue& Value(int Scale) {
+    std::optional<TShadowValue>& value = values_[std::clamp(Scale, 1, kMaxMenuShadowScale) - 1];
+    if (!value) value = Upload(MenuShadowShape(Scale));
+    return *value;
+  }
 
  private:
   TShadowPixmaps(xcb_connection_t* Connection, xcb_window_t Root)
-      : connection_(Connection), property_(InternAtom(Connection, kShadowProperty)) {
-    const TMenuShadowShape& shape = MenuShadowShape();
+      : connection_(Connection), root_(Root), property_(InternAtom(Connection, kShadowProperty)) {}
+
+  TShadowValue Upload(const TMenuShadowShape& Shape) const {
+    TShadowValue value{};
     for (int tile = 0; tile < kMenuShadowTileCount; ++tile)
-      value_[tile] = UploadPixmap(connection_, Root, shape.Tiles[tile]);
-    const QMargins& padding = shape.Padding;
+      value[tile] = UploadPixmap(connection_, root_, Shape.Tiles[tile]);
+    const QMargins& padding = Shape.Padding;
     const std::array<int, 4> sides = {padding.top(), padding.right(), padding.bottom(), padding.left()};
-    for (size_t side = 0; side < sides.size(); ++side) value_[kMenuShadowTileCount + side] = sides[side];
-    xcb_flush(connection_);
+    for (size_t side = 0; side < sides.size(); ++side) value[kMenuShadowTileCount + side] = sides[side];
+    return value;
   }
 
   xcb_connection_t* connection_;
+  xcb_window_t root_;
   xcb_atom_t property_;
-  TShadowValue value_{};
+  std::array<std::optional<TShadowValue>, kMaxMenuShadowScale> values_;
 };
 
 }  // namespace
@@ -111,6 +124,7 @@ struct TMenuShadowRequest::TPrivate {
   TShadowPixmaps* pixmaps = nullptr;
   QPointer<QWindow> window;
   xcb_window_t id = XCB_WINDOW_NONE;
+  int scale = 0;
 
   ~TPrivate() {
     if (pixmaps) TProgramWide<TShadowPixmaps>::Release();
@@ -126,14 +140,16 @@ void TMenuShadowRequest::Put(QWindow& Window) {
   if (!d_->pixmaps) d_->pixmaps = TProgramWide<TShadowPixmaps>::Acquire(&TShadowPixmaps::Make);
   if (!d_->Connected() || !Window.handle()) return;
   const xcb_window_t id = static_cast<xcb_window_t>(Window.winId());
-  if (d_->window == &Window && d_->id == id) return;  // asked for that very window already
+  const int scale = MenuShadowScale(Window.devicePixelRatio());
+  if (d_->window == &Window && d_->id == id && d_->scale == scale) return;  // asked for that very window already
   Withdraw();
-  const TShadowValue& value = d_->pixmaps->Value();
+  const TShadowValue& value = d_->pixmaps->Value(scale);
   xcb_change_property(d_->pixmaps->Connection(), XCB_PROP_MODE_REPLACE, id, d_->pixmaps->Property(), XCB_ATOM_CARDINAL,
                       32, static_cast<uint32_t>(value.size()), value.data());
   xcb_flush(d_->pixmaps->Connection());
   d_->window = &Window;
   d_->id = id;
+  d_->scale = scale;
 }
 
 void TMenuShadowRequest::Withdraw() {

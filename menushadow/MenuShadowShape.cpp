@@ -4,61 +4,71 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
-// The shadow fades from nothing to full over [Edge - Softness, Edge + Softness];
-// a smooth step rather than a straight ramp keeps its ends soft.
-double Rising(double At, double Edge) {
-  const double t = std::clamp((At - (Edge - kMenuShadowSoftness)) / (2.0 * kMenuShadowSoftness), 0.0, 1.0);
-  return t * t * (3 - 2 * t);
-}
+// The shape's lengths in screen pixels at one scale.
+struct TShadowLengths {
+  explicit TShadowLengths(int Scale) : offset(kMenuShadowOffset * Scale), softness(kMenuShadowSoftness * Scale) {}
 
-// How much of the shadow of the span [Start, End) falls on the pixel centred at At.
-double Coverage(double At, double Start, double End) { return Rising(At, Start) * (1 - Rising(At, End)); }
+  // The shadow fades from nothing to full over [Edge - softness, Edge + softness];
+  // a smooth step rather than a straight ramp keeps its ends soft.
+  double Rising(double At, double Edge) const {
+    const double t = std::clamp((At - (Edge - softness)) / (2.0 * softness), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+  }
+  // How much of the shadow of the span [Start, End) falls on the pixel centred at At.
+  double Coverage(double At, double Start, double End) const { return Rising(At, Start) * (1 - Rising(At, End)); }
 
-// The part of the model window each corner tile reaches into: far enough that
-// the pixels between the corners are the same all along an edge.
-constexpr int kCornerReach = kMenuShadowOffset + kMenuShadowSoftness;
-// The model window: two corners and one pixel of edge between them.
-constexpr int kModelSize = 2 * kCornerReach + 1;
+  // The part of the model window each corner tile reaches into: far enough that
+  // the pixels between the corners are the same all along an edge.
+  int CornerReach() const { return offset + softness; }
+  // The model window: two corners and one pixel of edge between them.
+  int ModelSize() const { return 2 * CornerReach() + 1; }
+  QMargins Padding() const {
+    const int near = softness - offset;
+    const int far = softness + offset;
+    return {near, near, far, far};
+  }
 
-QMargins ShadowPadding() {
-  const int near = kMenuShadowSoftness - kMenuShadowOffset;
-  const int far = kMenuShadowSoftness + kMenuShadowOffset;
-  return {near, near, far, far};
-}
+  int offset;
+  int softness;
+};
 
 // The shadow of the model window, which lies at (Padding.left, Padding.top) in the picture.
-QImage ModelShadow(const QMargins& Padding) {
-  QImage picture(Padding.left() + kModelSize + Padding.right(), Padding.top() + kModelSize + Padding.bottom(),
+QImage ModelShadow(const TShadowLengths& Lengths) {
+  const QMargins padding = Lengths.Padding();
+  const int model = Lengths.ModelSize();
+  QImage picture(padding.left() + model + padding.right(), padding.top() + model + padding.bottom(),
                  QImage::Format_ARGB32_Premultiplied);
-  const double start = kMenuShadowOffset;
-  const double end = kModelSize + kMenuShadowOffset;
+  const double start = Lengths.offset;
+  const double end = model + Lengths.offset;
   for (int y = 0; y < picture.height(); ++y) {
-    const double down = Coverage(y - Padding.top() + 0.5, start, end);
+    const double down = Lengths.Coverage(y - padding.top() + 0.5, start, end);
     auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
     for (int x = 0; x < picture.width(); ++x) {
-      const double across = Coverage(x - Padding.left() + 0.5, start, end);
+      const double across = Lengths.Coverage(x - padding.left() + 0.5, start, end);
       row[x] = qRgba(0, 0, 0, static_cast<int>(std::lround(255 * kMenuShadowDarkness * down * across)));
     }
   }
   // The compositor draws the corners partly under the window: nothing of the shadow shows through it.
   QPainter painter(&picture);
   painter.setCompositionMode(QPainter::CompositionMode_Clear);
-  painter.fillRect(QRect(Padding.left(), Padding.top(), kModelSize, kModelSize), Qt::transparent);
+  painter.fillRect(QRect(padding.left(), padding.top(), model, model), Qt::transparent);
   return picture;
 }
 
-TMenuShadowShape CutIntoTiles(const QImage& Picture, const QMargins& Padding) {
+TMenuShadowShape CutIntoTiles(const QImage& Picture, const TShadowLengths& Lengths) {
+  const QMargins padding = Lengths.Padding();
   // The columns and rows of the picture: before the edge's middle pixel, that pixel, after it.
-  const int left = Padding.left() + kCornerReach;
-  const int top = Padding.top() + kCornerReach;
+  const int left = padding.left() + Lengths.CornerReach();
+  const int top = padding.top() + Lengths.CornerReach();
   const int right = Picture.width() - left - 1;
   const int bottom = Picture.height() - top - 1;
   const auto tile = [&](int X, int Y, int Width, int Height) { return Picture.copy(X, Y, Width, Height); };
   TMenuShadowShape shape;
-  shape.Padding = Padding;
+  shape.Padding = padding;
   shape.Tiles[stTopLeft] = tile(0, 0, left, top);
   shape.Tiles[stTop] = tile(left, 0, 1, top);
   shape.Tiles[stTopRight] = tile(left + 1, 0, right, top);
@@ -72,10 +82,19 @@ TMenuShadowShape CutIntoTiles(const QImage& Picture, const QMargins& Padding) {
 
 }  // namespace
 
-const TMenuShadowShape& MenuShadowShape() {
-  static const TMenuShadowShape shape = [] {
-    const QMargins padding = ShadowPadding();
-    return CutIntoTiles(ModelShadow(padding), padding);
-  }();
-  return shape;
+int MenuShadowScale(double Ratio) {
+  if (!(Ratio >= 1)) return 1;  // also a ratio that is no number
+  return static_cast<int>(std::lround(std::min(Ratio, static_cast<double>(kMaxMenuShadowScale))));
+}
+
+// Made once for each scale asked for: a few kilobytes each, at most kMaxMenuShadowScale of them.
+const TMenuShadowShape& MenuShadowShape(int Scale) {
+  static std::array<std::unique_ptr<TMenuShadowShape>, kMaxMenuShadowScale> shapes;
+  const int scale = std::clamp(Scale, 1, kMaxMenuShadowScale);
+  std::unique_ptr<TMenuShadowShape>& shape = shapes[scale - 1];
+  if (!shape) {
+    const TShadowLengths lengths(scale);
+    shape = std::make_unique<TMenuShadowShape>(CutIntoTiles(ModelShadow(lengths), lengths));
+  }
+  return *shape;
 }

@@ -9,13 +9,18 @@
 // kMenuShadowSoftness pixels either side of its edges, at most
 // kMenuShadowDarkness opaque, with the window's own area left clear. The
 // padding is how far the shadow reaches beyond each edge of the window.
+//
+// The compositor draws the tiles' pixels as the screen's. On a high-density
+// screen, where a menu's logical pixel is several of the screen's, the shape
+// is that many times as large, so that the shadow keeps its size beside the
+// menu.
 
 #include <QImage>
 #include <QMargins>
 
 #include <array>
 
-// How far the shadow is moved right and down from under the menu, in pixels.
+// How far the shadow is moved right and down from under the menu, in logical pixels.
 inline constexpr int kMenuShadowOffset = 3;
 // How many pixels either side of the shadow's edge it fades over; more than
 // the offset, so that a faint edge shows above and left of the menu too.
@@ -32,5 +37,10 @@ struct TMenuShadowShape {
   QMargins Padding;                               // beyond the window's left, top, right and bottom edges
 };
 
-// The shape, the same for every menu (its pixels are those of a screen pixel each).
-const TMenuShadowShape& MenuShadowShape();
+// How many screen pixels a logical pixel of the shadow takes at the device
+// pixel ratio Ratio: the ratio rounded, from 1 to kMaxMenuShadowScale.
+inline constexpr int kMaxMenuShadowScale = 8;
+int MenuShadowScale(double Ratio);
+
+// The shape at Scale screen pixels a logical pixel (within 1 and kMaxMenuShadowScale), the same for every menu.
+const TMenuShadowShape& MenuShadowShape(int Scale = 1);

@@ -17,7 +17,7 @@ void TMenuShadows::Add(QWidget& Widget) {
   if (!TMenuShadow::IsFor(Widget)) return;
   std::erase_if(menus_, [](const QPointer<QWidget>& Menu) { return Menu.isNull(); });
   if (std::find(menus_.begin(), menus_.end(), &Widget) == menus_.end()) menus_.emplace_back(&Widget);
-  Show(Widget);
+  ApplySwitchTo(Widget);
 }
 
 void TMenuShadows::Remove(QWidget& Widget) {
@@ -30,10 +30,10 @@ void TMenuShadows::Remove(QWidget& Widget) {
 void TMenuShadows::SetOn(bool On) {
   on_ = On;
   for (const QPointer<QWidget>& menu : menus_)
-    if (menu) Show(*menu);
+    if (menu) ApplySwitchTo(*menu);
 }
 
-void TMenuShadows::Show(QWidget& Menu) const {
+void TMenuShadows::ApplySwitchTo(QWidget& Menu) const {
   if (on_)
     TMenuShadow::Attach(Menu);
   else

@@ -29,7 +29,8 @@ class TMenuShadows {
   void SetOn(bool On);
 
  private:
-  void Show(QWidget& Menu) const;
+  // Attaches or releases Menu's shadow as the switch says.
+  void ApplySwitchTo(QWidget& Menu) const;
 
   std::vector<QPointer<QWidget>> menus_;
   bool on_;

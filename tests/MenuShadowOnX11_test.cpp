@@ -4,7 +4,8 @@
 // through the window layer have it; a menu bar's window has none; it goes when
 // the style is replaced or the shadow switched off, and the menus look and sit
 // exactly as without it. Runs on a virtual X server (Xvfb), without a
-// compositor: that no compositor reads the property changes nothing about it.
+// compositor: that no compositor reads the property changes nothing about it;
+// the suite runs again at device pixel ratio 2.
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -91,11 +92,14 @@ class MenuShadowOnX11 : public testing::Test {
     ASSERT_TRUE(Eventually([&] { return view_.ShadowOf(Menu.winId()).has_value(); })) << "no shadow property";
     const std::vector<uint32_t> values = *view_.ShadowOf(Menu.winId());
     ASSERT_EQ(values.size(), 12u);
-    const TMenuShadowShape& shape = MenuShadowShape();
+    // On a high-density screen the shadow is as many times as large as a logical pixel is screen pixels.
+    const int scale = MenuShadowScale(Menu.devicePixelRatio());
+    const TMenuShadowShape& shape = MenuShadowShape(scale);
     for (int tile = 0; tile < kMenuShadowTileCount; ++tile)
       EXPECT_EQ(view_.PixmapSize(values[tile]), shape.Tiles[tile].size()) << "tile " << tile;
     const std::vector<uint32_t> padding(values.begin() + kMenuShadowTileCount, values.end());
-    EXPECT_EQ(padding, (std::vector<uint32_t>{2, 8, 8, 2}));  // top, right, bottom, left
+    const std::vector<uint32_t> logical = {2, 8, 8, 2};  // top, right, bottom, left
+    for (size_t side = 0; side < logical.size(); ++side) EXPECT_EQ(padding[side], logical[side] * scale) << side;
   }
 
   bool HasShadow(QWidget& Widget) const { return view_.ShadowOf(Widget.winId()).has_value(); }

@@ -27,11 +27,33 @@ TEST(MenuShadowShape, ReachesFurtherRightAndDownThanLeftAndUp) {
   const QMargins padding = MenuShadowShape().Padding;
   EXPECT_EQ(padding, QMargins(kMenuShadowSoftness - kMenuShadowOffset, kMenuShadowSoftness - kMenuShadowOffset,
                               kMenuShadowSoftness + kMenuShadowOffset, kMenuShadowSoftness + kMenuShadowOffset));
-  EXPECT_GT(padding.left(), 0) << "every tile must hold pixels: a compositor refuses a shadow with a missing one";
+  for (const QImage& tile : MenuShadowShape().Tiles)
+    EXPECT_FALSE(tile.isNull()) << "a compositor refuses a shadow with a missing tile";
   // Where it is darkest the shadow lies under the window; beside it, it is nearly as dark.
   const int darkest = DarkestAlpha(MenuShadowShape());
   EXPECT_LE(darkest, std::lround(255 * kMenuShadowDarkness));
   EXPECT_GT(darkest, 255 * kMenuShadowDarkness * 3 / 4);
+}
+
+// On a high-density screen the shape is as many times as large as a logical
+// pixel is screen pixels: its reach, and each tile across the window's edge.
+TEST(MenuShadowShape, GrowsWithTheScreensDensity) {
+  const struct {
+    double ratio;
+    int scale;
+  } ratios[] = {{1, 1}, {1.25, 1}, {1.5, 2}, {2, 2}, {3, 3}, {0.5, 1}, {100, kMaxMenuShadowScale}, {std::nan(""), 1}};
+  for (const auto& each : ratios) EXPECT_EQ(MenuShadowScale(each.ratio), each.scale) << each.ratio;
+
+  const TMenuShadowShape& one = MenuShadowShape(1);
+  for (const int scale : {2, 3, kMaxMenuShadowScale}) {
+    SCOPED_TRACE(scale);
+    const TMenuShadowShape& shape = MenuShadowShape(scale);
+    EXPECT_EQ(shape.Padding, one.Padding * scale);
+    EXPECT_EQ(shape.Tiles[stBottomRight].size(), one.Tiles[stBottomRight].size() * scale);
+    EXPECT_EQ(shape.Tiles[stRight].width(), one.Tiles[stRight].width() * scale);
+    EXPECT_EQ(shape.Tiles[stRight].height(), 1) << "a side tile is one pixel along the edge, stretched";
+  }
+  EXPECT_EQ(&MenuShadowShape(kMaxMenuShadowScale + 5), &MenuShadowShape(kMaxMenuShadowScale));
 }
 
 // Count alpha values of Tile from From on, a Step at a time.
