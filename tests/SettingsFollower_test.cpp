@@ -105,8 +105,13 @@ TEST(SettingsFollower, EachSaveIsFollowedAndAnUnreadableFileKeepsTheLastGoodOnes
   for (const TStep& step : steps) {
     SCOPED_TRACE(step.What);
     applied.ExpectAfter(step.Change, step.Applied);
-    const std::string lines = told.str();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), step.LinesTold) << lines;
+    // On a busy machine the line about a spoiled file may come after the quiet spell.
+    const auto lines_told = [&] {
+      const std::string lines = told.str();
+      return std::count(lines.begin(), lines.end(), '\n');
+    };
+    QTest::qWaitFor([&] { return lines_told() >= step.LinesTold; }, kWaitMilliseconds);
+    EXPECT_EQ(lines_told(), step.LinesTold) << told.str();
   }
   EXPECT_NE(told.str().find("the last good settings are kept"), std::string::npos) << told.str();
 }
