@@ -75,6 +75,8 @@ class TKelvMenu : public TComponent {
   // to left) this far from the item's trailing edge.
   static constexpr int ShortCutSpace = 25;
   static constexpr int ShortCutMargin = 13;
+  // The caption starts this far after the image column.
+  static constexpr int CaptionGap = 6;
 
   // The twelve colours. Writing a different value turns the scheme into csCustom.
   TColor BackColor() const { return back_color_; }

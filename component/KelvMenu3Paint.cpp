@@ -19,8 +19,6 @@
 
 namespace {
 
-// The caption starts this far after the image column.
-constexpr int kCaptionGap = 6;
 // Right to left, the separator line starts this far left of the item's left edge.
 constexpr int kSeparatorOverhang = 12;
 // The check glyph's top row lies this far above the item's middle row.
@@ -72,9 +70,9 @@ class TItemPainter {
   TRect TextRect() const {
     TRect text = r_;
     if (rtl_)
-      text.Right = Saturate32(int64_t{r_.Right} - w_ - kCaptionGap);
+      text.Right = Saturate32(int64_t{r_.Right} - w_ - TKelvMenu::CaptionGap);
     else
-      text.Left = Saturate32(int64_t{r_.Left} + w_ + kCaptionGap);
+      text.Left = Saturate32(int64_t{r_.Left} + w_ + TKelvMenu::CaptionGap);
     return text;
   }
   // Where an image of Width x Height goes: centred in the image column and in

@@ -5,45 +5,51 @@
 #include "component/Int32.h"
 #include "component/KelvMenu3.h"
 #include "qtstyle/IconImageList.h"
+#include "vcl/MenuDecorations.h"
 
 namespace {
 
 // The pictures of this many icons are kept; one more starts the lists afresh.
 constexpr size_t kMaxKeptIcons = 256;
 
-// Qt's text of a shortcut the painter cannot show sits where the painter puts
-// its own, with the same room beside the caption and margin at the trailing edge.
-void MeasureKeptShortCut(TCanvas& Canvas, int& Width, const TQtMenuItem& Shown) {
-  if (Shown.KeptShortCutText.empty()) return;
-  Width = Saturate32(int64_t{Width} + Canvas.TextWidth(Shown.KeptShortCutText) + TKelvMenu::ShortCutSpace);
+// The shortcut sits where the painter puts its own, with the same room beside
+// the caption and margin at the trailing edge; beside a submenu arrow it keeps
+// as far from the arrow as the caption keeps from the image column.
+int ShortCutMargin(const TQtMenuItem& Shown) {
+  return Shown.SubMenu ? kSubmenuArrowReach + TKelvMenu::CaptionGap : TKelvMenu::ShortCutMargin;
 }
 
-void DrawKeptShortCut(TCanvas& Canvas, const TRect& Item, const TQtMenuItem& Shown) {
-  if (Shown.KeptShortCutText.empty()) return;
+void MeasureShortCut(TCanvas& Canvas, int& Width, const TQtMenuItem& Shown) {
+  if (Shown.ShortCutText.empty()) return;
+  Width = Saturate32(int64_t{Width} + Canvas.TextWidth(Shown.ShortCutText) + TKelvMenu::ShortCutSpace);
+}
+
+void DrawShortCut(TCanvas& Canvas, const TRect& Item, const TQtMenuItem& Shown) {
+  if (Shown.ShortCutText.empty()) return;
   TRect text = Item;
-  text.Top = static_cast<int>(Item.Top + (Item.Height() - Canvas.TextHeight(Shown.KeptShortCutText)) / 2);
-  if (Shown.RightToLeft) text.Left = Saturate32(int64_t{Item.Left} + TKelvMenu::ShortCutMargin);
-  else text.Right = Saturate32(int64_t{Item.Right} - TKelvMenu::ShortCutMargin);
-  DrawText(Canvas.Handle(), Shown.KeptShortCutText, text, Shown.RightToLeft ? DT_LEFT : DT_RIGHT);
+  text.Top = static_cast<int>(Item.Top + (Item.Height() - Canvas.TextHeight(Shown.ShortCutText)) / 2);
+  if (Shown.RightToLeft) text.Left = Saturate32(int64_t{Item.Left} + ShortCutMargin(Shown));
+  else text.Right = Saturate32(int64_t{Item.Right} - ShortCutMargin(Shown));
+  DrawText(Canvas.Handle(), Shown.ShortCutText, text, Shown.RightToLeft ? DT_LEFT : DT_RIGHT);
 }
 
 }  // namespace
 
-// The one top-level item of Menu, painted by Painter and with the kept shortcut text on top.
+// The one top-level item of Menu, painted by Painter and with Qt's shortcut text on top.
 TMenuItem* TMenuItemStandIn::AddItem(TMenu& Menu, TKelvMenu& Painter) {
   auto* item = new TMenuItem(owner_.get());
   item->SetOnMeasureItem(TMenuMeasureItemEvent(
       &Painter,
       [this, &Painter](TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
         Painter.MeasureMenuItem(Sender, Canvas, Width, Height);
-        MeasureKeptShortCut(*Canvas, Width, shown_);
+        MeasureShortCut(*Canvas, Width, shown_);
       },
       "MeasureMenuItem"));
   item->SetOnDrawItem(TMenuDrawItemEvent(
       &Painter,
       [this, &Painter](TObject* Sender, TCanvas* Canvas, TRect Rect, bool Selected) {
         Painter.DrawMenuItem(Sender, Canvas, Rect, Selected);
-        DrawKeptShortCut(*Canvas, Rect, shown_);
+        DrawShortCut(*Canvas, Rect, shown_);
       },
       "DrawMenuItem"));
   Menu.Items()->Add(item);
@@ -75,7 +81,6 @@ TMenuItem& TMenuItemStandIn::Show(const TQtMenuItem& Item) {
   menu.SetImages(Item.MenuHasImages ? images_ : nullptr);
   TMenuItem& target = Item.MenuBarItem ? *bar_item_ : *popup_item_;
   target.SetCaption(Item.Caption);
-  target.SetShortCut(Item.ShortCut);
   target.SetEnabled(Item.Enabled);
   target.SetRadioItem(Item.RadioItem);
   target.SetChecked(Item.Checked);
