@@ -3,33 +3,17 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
 #include <iostream>
 
+#include "qtstyle/BaseStyle.h"
 #include "qtstyle/MenuItemPainting.h"
 #include "qtstyle/SettingsFollower.h"
 #include "vcl/FontFaces.h"
 #include "vcl/QtBridge.h"
 
 namespace {
-
-const QString kDefaultBaseStyle = QStringLiteral("Fusion");
-// The style's own key: it cannot be its own base.
-const QString kOwnKey = QStringLiteral("kelvmenu");
-
-QStyle* CreateBaseStyle(const QString& Key) {
-  if (Key.compare(kOwnKey, Qt::CaseInsensitive) != 0)
-    if (QStyle* style = QStyleFactory::create(Key)) return style;
-  std::cerr << "kelvmenu style: no base style \"" << Key.toStdString() << "\"; Fusion is used\n";
-  return QStyleFactory::create(kDefaultBaseStyle);
-}
-
-QStyle* BaseStyleFromEnvironment() {
-  const QString key = qEnvironmentVariable("KELVMENU_BASE_STYLE");
-  return CreateBaseStyle(key.isEmpty() ? kDefaultBaseStyle : key);
-}
 
 // Qt does not tell a bar's item whether it opens a menu: the bar's action of
 // that text tells (the first, should two share a text).
@@ -59,17 +43,17 @@ void StayOutOfTheProgram() {
 }  // namespace
 
 KelvMenuStyle::KelvMenuStyle(QStyle* BaseStyle)
-    : TMenuProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
+    : TMenuProxyStyle(BaseStyle ? BaseStyle : CreateDesktopBaseStyle()) {
   StayOutOfTheProgram();
   painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::cerr);
   follower_ = std::make_unique<TSettingsFollower>(
       StyleSettingsPath(), [this](TStyleSettings Settings) { UseSettings(std::move(Settings)); }, std::cerr);
 }
 
-KelvMenuStyle::KelvMenuStyle(const QString& BaseStyleKey) : KelvMenuStyle(CreateBaseStyle(BaseStyleKey)) {}
+KelvMenuStyle::KelvMenuStyle(const QString& BaseStyleKey) : KelvMenuStyle(CreateNamedBaseStyle(BaseStyleKey)) {}
 
 KelvMenuStyle::KelvMenuStyle(TStyleSettings Settings, QStyle* BaseStyle)
-    : TMenuProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
+    : TMenuProxyStyle(BaseStyle ? BaseStyle : CreateDesktopBaseStyle()) {
   StayOutOfTheProgram();
   UseSettings(std::move(Settings));
 }

@@ -6,7 +6,8 @@
 // submenus and context menus are measured and painted by one TKelvMenu, read
 // from the settings file when the style is created; a menu gets a one-pixel
 // frame. Every other control (a combo box's popup among them), section
-// headers and widget actions are left to the base style, and so is all behaviour: Qt's menus still open, scroll,
+// headers and widget actions are left to the base style, the desktop's style
+// (qtstyle/BaseStyle.h), and so is all behaviour: Qt's menus still open, scroll,
 // tear off and answer the keyboard as they always do.
 //
 // Settings: the text form description of one TKelvMenu object, as a form
@@ -42,9 +43,14 @@ class TSettingsFollower;
 struct TStyleSettings;
 
 class KelvMenuStyle : public TMenuProxyStyle {
+  // The style's class name is its own: a program that wraps the application's
+  // style in a proxy of its own (Konsole does) keeps a style of another class as
+  // the base, and would drop one that shows as a plain QProxyStyle.
+  Q_OBJECT
+
  public:
-  // Over BaseStyle (the style takes it over); with none, over the style that
-  // KELVMENU_BASE_STYLE names, else Fusion.
+  // Over BaseStyle (the style takes it over); with none, over the desktop's
+  // style (qtstyle/BaseStyle.h).
   explicit KelvMenuStyle(QStyle* BaseStyle = nullptr);
   // Over the style QStyleFactory knows by that key (Fusion when it knows none).
   explicit KelvMenuStyle(const QString& BaseStyleKey);

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@
 #include <string>
 
 #include "component/KelvMenu3.h"
+#include "qtstyle/BaseStyle.h"
 #include "qtstyle/KelvMenuStyle.h"
 #include "qtstyle/QtMenuItem.h"
 #include "qtstyle/StyleSettings.h"
@@ -902,16 +904,44 @@ TEST(KelvMenuStyleInAProgram, FontsStayTheSameWhenSomethingIsFirstPaintedScaled)
 // ---------------------------------------------------------------------------
 // Base style, plugin and behaviour
 
-TEST(KelvMenuStyleBase, BaseIsTheOneNamedElseFusion) {
+TEST(KelvMenuStyleBase, BaseIsTheOneNamedElseTheDesktopsElseFusion) {
+  // With nothing named, the style Qt itself gives a program on this desktop:
+  // what a proxy style without a base of its own goes over.
+  const QString desktops = qtcompat::StyleName(*QProxyStyle().baseStyle()).toLower();
+  ASSERT_FALSE(desktops.isEmpty());
   struct TCase {
     const char* Environment;
-    const char* Base;
+    QString Base;
   };
-  const TCase cases[] = {{nullptr, "fusion"}, {"Windows", "windows"}, {"kelvmenu", "fusion"}, {"NoSuch", "fusion"}};
+  const TCase cases[] = {{nullptr, desktops}, {"Windows", "windows"}, {"kelvmenu", "fusion"}, {"NoSuch", "fusion"}};
   for (const TCase& c : cases) {
     TEnvironment base("KELVMENU_BASE_STYLE", c.Environment);
     KelvMenuStyle style;
     EXPECT_EQ(qtcompat::StyleName(*style.baseStyle()), c.Base) << (c.Environment ? c.Environment : "unset");
+  }
+}
+
+TEST(KelvMenuStyleBase, FirstStyleOfTheThemesThatQtHasAndIsNotThisOne) {
+  struct TCase {
+    QStringList Keys;
+    const char* Base;  // nullptr: none
+  };
+  const TCase cases[] = {
+      {{"kelvmenu", "Windows", "Fusion"}, "windows"},
+      {{"KelvMenu", "NoSuch", "Fusion"}, "fusion"},
+      {{"NoSuch"}, nullptr},
+      {{"kelvmenu"}, nullptr},
+      {{}, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Keys.join(',').toStdString());
+    const std::unique_ptr<QStyle> style(CreateFirstBaseStyle(c.Keys));
+    if (!c.Base) {
+      EXPECT_FALSE(style);
+      continue;
+    }
+    ASSERT_TRUE(style);
+    EXPECT_EQ(qtcompat::StyleName(*style), c.Base);
   }
 }
 
