@@ -11,7 +11,10 @@
 //   option gives (selected, submenu arrow, layout direction); an item whose
 //   OnDrawItem is unassigned is left to the base style;
 // - the menus and bars that are ours have no margins, a menu the platform's
-//   flat frame, and their empty areas the colours the hooks give.
+//   flat frame, and their empty areas the colours the hooks give;
+// - under a style sheet, system colours are those of the palette Qt hands
+//   over (a sheet's text colour among them), and a menu whose items the sheet
+//   paints itself has its separators from the base style too.
 // Nothing thrown while answering reaches Qt, whose event loop cannot carry it:
 // the base style answers instead, and the first failure is told.
 //
@@ -72,6 +75,7 @@ class TMenuProxyStyle : public QProxyStyle {
                  const QWidget* Widget) const;
   void PaintMenuEmptyArea(const QStyleOption& Option, QPainter& Painter, const QWidget* Widget) const;
   void PaintMenuPanel(const QStyleOption& Option, QPainter& Painter) const;
+  bool SheetPaintsItems(const QWidget* Widget) const;
   template <class F>
   bool Contained(F&& Work) const;
   void TellFailureOnce(const std::string& What) const;
@@ -79,4 +83,7 @@ class TMenuProxyStyle : public QProxyStyle {
   mutable TBitmap measure_bitmap_;
   mutable TMenuItemBitmaps item_bitmaps_;
   mutable bool failure_told_ = false;
+  // While SheetPaintsItems asks the widget's style: nothing is painted, and whether a plain item came here.
+  mutable bool probing_ = false;
+  mutable bool probe_reached_ = false;
 };
