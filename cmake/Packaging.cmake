@@ -36,7 +36,8 @@ set(CPACK_COMPONENT_STYLE_DESCRIPTION
     "Qt ${KELVMENU_QT_MAJOR} style kelvmenu: flat, coloured menus for every Qt ${KELVMENU_QT_MAJOR} program
 The style paints the menu bars, drop-down menus, submenus and context menus of
 Qt Widgets programs with an image column, soft image shadows and a choice of
-colour schemes; every other control keeps the base style (Fusion). Start a
+colour schemes; every other control keeps the desktop's style (Breeze under KDE,
+qt5ct's or qt6ct's choice, else Fusion). Start a
 program with -style kelvmenu, or set QT_STYLE_OVERRIDE=kelvmenu for all.
 Settings: ~/.config/kelvmenu/settings.txt (kelvmenu-tools edits it).")
 

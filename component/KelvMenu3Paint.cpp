@@ -71,9 +71,9 @@ class TItemPainter {
   TRect TextRect() const {
     TRect text = r_;
     if (rtl_)
-      text.Right = Saturate32(int64_t{r_.Right} - w_ - kCaptionGap);
+      text.Right = Saturate32(int64_t{r_.Right} - w_ - TKelvMenu::CaptionGap);
     else
-      text.Left = Saturate32(int64_t{r_.Left} + w_ + kCaptionGap);
+      text.Left = Saturate32(int64_t{r_.Left} + w_ + TKelvMenu::CaptionGap);
     return text;
   }
   // Where an image of Width x Height goes: centred in the image column and in

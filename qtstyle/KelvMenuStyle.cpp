@@ -3,34 +3,18 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
 #include <iostream>
 
 #include "menushadow/MenuShadows.h"
+#include "qtstyle/BaseStyle.h"
 #include "qtstyle/MenuItemPainting.h"
 #include "qtstyle/SettingsFollower.h"
 #include "vcl/FontFaces.h"
 #include "vcl/QtBridge.h"
 
 namespace {
-
-const QString kDefaultBaseStyle = QStringLiteral("Fusion");
-// The style's own key: it cannot be its own base.
-const QString kOwnKey = QStringLiteral("kelvmenu");
-
-QStyle* CreateBaseStyle(const QString& Key) {
-  if (Key.compare(kOwnKey, Qt::CaseInsensitive) != 0)
-    if (QStyle* style = QStyleFactory::create(Key)) return style;
-  std::cerr << "kelvmenu style: no base style \"" << Key.toStdString() << "\"; Fusion is used\n";
-  return QStyleFactory::create(kDefaultBaseStyle);
-}
-
-QStyle* BaseStyleFromEnvironment() {
-  const QString key = qEnvironmentVariable("KELVMENU_BASE_STYLE");
-  return CreateBaseStyle(key.isEmpty() ? kDefaultBaseStyle : key);
-}
 
 // Qt does not tell a bar's item whether it opens a menu: the bar's action of
 // that text tells (the first, should two share a text).
@@ -60,7 +44,7 @@ void StayOutOfTheProgram() {
 }  // namespace
 
 KelvMenuStyle::KelvMenuStyle(QStyle* BaseStyle)
-    : TMenuProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
+    : TMenuProxyStyle(BaseStyle ? BaseStyle : CreateDesktopBaseStyle()) {
   StayOutOfTheProgram();
   TStyleSettings settings = ReadStyleSettings(StyleSettingsPath(), std::cerr);
   shadows_ = std::make_unique<TMenuShadows>(settings.MenuShadow);
@@ -69,10 +53,10 @@ KelvMenuStyle::KelvMenuStyle(QStyle* BaseStyle)
       StyleSettingsPath(), [this](TStyleSettings Settings) { UseSettings(std::move(Settings)); }, std::cerr);
 }
 
-KelvMenuStyle::KelvMenuStyle(const QString& BaseStyleKey) : KelvMenuStyle(CreateBaseStyle(BaseStyleKey)) {}
+KelvMenuStyle::KelvMenuStyle(const QString& BaseStyleKey) : KelvMenuStyle(CreateNamedBaseStyle(BaseStyleKey)) {}
 
 KelvMenuStyle::KelvMenuStyle(TStyleSettings Settings, QStyle* BaseStyle)
-    : TMenuProxyStyle(BaseStyle ? BaseStyle : BaseStyleFromEnvironment()) {
+    : TMenuProxyStyle(BaseStyle ? BaseStyle : CreateDesktopBaseStyle()) {
   StayOutOfTheProgram();
   shadows_ = std::make_unique<TMenuShadows>(Settings.MenuShadow);
   UseSettings(std::move(Settings));

@@ -9,7 +9,8 @@
 // behind a widget action's widget the menu's colour and image column go on.
 // Choices of an exclusive action group, toggles and commands are told apart
 // by their marks (qtstyle/ChoiceMarks.h). Every other control (a combo box's
-// popup among them) is left to the base style, and so is all behaviour: Qt's
+// popup among them) is left to the base style, the desktop's style
+// (qtstyle/BaseStyle.h), and so is all behaviour: Qt's
 // menus still open, scroll, tear off and answer the keyboard as they always do.
 //
 // Colours: with no settings file, or settings in the painter's default
@@ -58,9 +59,14 @@ class TSettingsFollower;
 struct TStyleSettings;
 
 class KelvMenuStyle : public TMenuProxyStyle {
+  // The style's class name is its own: a program that wraps the application's
+  // style in a proxy of its own (Konsole does) keeps a style of another class as
+  // the base, and would drop one that shows as a plain QProxyStyle.
+  Q_OBJECT
+
  public:
-  // Over BaseStyle (the style takes it over); with none, over the style that
-  // KELVMENU_BASE_STYLE names, else Fusion.
+  // Over BaseStyle (the style takes it over); with none, over the desktop's
+  // style (qtstyle/BaseStyle.h).
   explicit KelvMenuStyle(QStyle* BaseStyle = nullptr);
   // Over the style QStyleFactory knows by that key (Fusion when it knows none).
   explicit KelvMenuStyle(const QString& BaseStyleKey);

@@ -7,6 +7,7 @@
 #include "component/KelvMenu3.h"
 #include "qtstyle/IconImageList.h"
 #include "qtstyle/SectionTitle.h"
+#include "vcl/MenuDecorations.h"
 
 namespace {
 
@@ -25,20 +26,25 @@ class TImageShadowFor {
   bool shown_;
 };
 
-// Qt's text of a shortcut the painter cannot show sits where the painter puts
-// its own, with the same room beside the caption and margin at the trailing edge.
-void MeasureKeptShortCut(TCanvas& Canvas, int& Width, const TQtMenuItem& Shown) {
-  if (Shown.KeptShortCutText.empty()) return;
-  Width = Saturate32(int64_t{Width} + Canvas.TextWidth(Shown.KeptShortCutText) + TKelvMenu::ShortCutSpace);
+// The shortcut sits where the painter puts its own, with the same room beside
+// the caption and margin at the trailing edge; beside a submenu arrow it keeps
+// as far from the arrow as the caption keeps from the image column.
+int ShortCutMargin(const TQtMenuItem& Shown) {
+  return Shown.SubMenu ? kSubmenuArrowReach + TKelvMenu::CaptionGap : TKelvMenu::ShortCutMargin;
 }
 
-void DrawKeptShortCut(TCanvas& Canvas, const TRect& Item, const TQtMenuItem& Shown) {
-  if (Shown.KeptShortCutText.empty()) return;
+void MeasureShortCut(TCanvas& Canvas, int& Width, const TQtMenuItem& Shown) {
+  if (Shown.ShortCutText.empty()) return;
+  Width = Saturate32(int64_t{Width} + Canvas.TextWidth(Shown.ShortCutText) + TKelvMenu::ShortCutSpace);
+}
+
+void DrawShortCut(TCanvas& Canvas, const TRect& Item, const TQtMenuItem& Shown) {
+  if (Shown.ShortCutText.empty()) return;
   TRect text = Item;
-  text.Top = static_cast<int>(Item.Top + (Item.Height() - Canvas.TextHeight(Shown.KeptShortCutText)) / 2);
-  if (Shown.RightToLeft) text.Left = Saturate32(int64_t{Item.Left} + TKelvMenu::ShortCutMargin);
-  else text.Right = Saturate32(int64_t{Item.Right} - TKelvMenu::ShortCutMargin);
-  DrawText(Canvas.Handle(), Shown.KeptShortCutText, text, Shown.RightToLeft ? DT_LEFT : DT_RIGHT);
+  text.Top = static_cast<int>(Item.Top + (Item.Height() - Canvas.TextHeight(Shown.ShortCutText)) / 2);
+  if (Shown.RightToLeft) text.Left = Saturate32(int64_t{Item.Left} + ShortCutMargin(Shown));
+  else text.Right = Saturate32(int64_t{Item.Right} - ShortCutMargin(Shown));
+  DrawText(Canvas.Handle(), Shown.ShortCutText, text, Shown.RightToLeft ? DT_LEFT : DT_RIGHT);
 }
 
 }  // namespace
@@ -51,7 +57,7 @@ TMenuItem* TMenuItemStandIn::AddItem(TMenu& Menu) {
       [this](TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
         LetGoOfIcon();  // measuring needs no picture
         painter_.MeasureMenuItem(Sender, Canvas, Width, Height);
-        MeasureKeptShortCut(*Canvas, Width, shown_);
+        MeasureShortCut(*Canvas, Width, shown_);
       },
       "MeasureMenuItem"));
   item->SetOnDrawItem(TMenuDrawItemEvent(
@@ -70,7 +76,7 @@ TMenuItem* TMenuItemStandIn::AddItem(TMenu& Menu) {
 }
 
 void TMenuItemStandIn::DrawOnTop(TMenuItem& Item, TCanvas& Canvas, const TRect& Rect, bool Selected) {
-  DrawKeptShortCut(Canvas, Rect, shown_);
+  DrawShortCut(Canvas, Rect, shown_);
   if (shown_mark_ == cmNone && !shown_.SectionTitle) return;
   const TMarkPlace place{Rect, ComputeImageCell(painter_, &Item, &Canvas, ictPaint, Saturate32(Rect.Height())).Width,
                          shown_.RightToLeft};
@@ -107,7 +113,6 @@ TMenuItem& TMenuItemStandIn::Show(const TQtMenuItem& Item) {
   menu.SetImages(Item.MenuHasImages ? images_ : nullptr);
   TMenuItem& target = Item.MenuBarItem ? *bar_item_ : *popup_item_;
   target.SetCaption(Item.Caption);
-  target.SetShortCut(Item.ShortCut);
   target.SetEnabled(Item.Enabled);
   target.SetRadioItem(Item.RadioItem);
   // A section title is drawn bold, as a default item's caption is.

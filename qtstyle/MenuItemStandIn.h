@@ -3,13 +3,15 @@
 // own (a main menu for menu-bar items, a popup menu for the others) whose one
 // item takes the attributes of the Qt item being measured or painted, with the
 // painter's measure and draw handlers on it, as on a form's owner-drawn items.
-// Qt's text of a shortcut the painter cannot show is measured and drawn on top
-// of the painter's item, where the painter puts shortcuts; so are the marks of
+// Qt's text of the item's shortcut is measured and drawn on top of the
+// painter's item, where the painter puts shortcuts (the class library's words
+// for shortcuts, ShortCutToText, stay with forms); so are the marks of
 // choices and toggles (qtstyle/ChoiceMarks.h) and a section title's line
 // (qtstyle/SectionTitle.h).
 
 #include "qtstyle/ChoiceMarks.h"
 #include "qtstyle/QtMenuItem.h"
+#include "vcl/Menus.h"
 
 class TComponent;
 class TIconImageList;

@@ -2,8 +2,6 @@
 
 #include <QStyleOptionMenuItem>
 
-#include "vcl/QtKeys.h"
-
 namespace {
 
 // Qt appends an action's shortcut to the text it hands the style, after a tab.
@@ -23,16 +21,6 @@ bool PaintsAsMenuItem(const QStyleOptionMenuItem& Option) {
   }
 }
 
-// Qt names the keys of an action's shortcut in its own language; read back in
-// that language they are keys again, whatever it is. A text the application
-// wrote itself after a tab may be in the library's words.
-void AssignShortCut(TQtMenuItem& Item, const QString& KeySequenceText) {
-  const std::string text = KeySequenceText.toStdString();
-  Item.ShortCut = ShortCutOf(QKeySequence::fromString(KeySequenceText, QKeySequence::NativeText));
-  if (Item.ShortCut == scNone) Item.ShortCut = TextToShortCut(text);
-  Item.KeptShortCutText = Item.ShortCut == scNone ? text : std::string();
-}
-
 TQtMenuItem DescribeMenuItem(const QStyleOptionMenuItem& Option, bool MenuBarItem) {
   TQtMenuItem item;
   const bool separator = Option.menuItemType == QStyleOptionMenuItem::Separator;
@@ -40,7 +28,7 @@ TQtMenuItem DescribeMenuItem(const QStyleOptionMenuItem& Option, bool MenuBarIte
   item.Separator = separator && !item.SectionTitle;
   item.Caption = item.Separator ? "-" : Option.text.section(kShortCutSeparator, 0, 0).toStdString();
   const qsizetype tab = Option.text.indexOf(kShortCutSeparator);
-  if (!item.Separator && tab >= 0) AssignShortCut(item, Option.text.mid(tab + 1));
+  if (!item.Separator && tab >= 0) item.ShortCutText = Option.text.mid(tab + 1).toStdString();
   item.Icon = Option.icon;
   item.MenuHasImages = !MenuBarItem || Option.maxIconWidth > 0 || !Option.icon.isNull();
   item.Enabled = (Option.state & QStyle::State_Enabled) != 0;

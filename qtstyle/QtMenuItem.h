@@ -6,16 +6,14 @@
 
 #include <string>
 
-#include "vcl/Menus.h"
-
 class QStyleOptionMenuItem;
 
 struct TQtMenuItem {
   std::string Caption;  // the action's text with its "&" access key
-  TShortCut ShortCut = scNone;
-  // Qt's own text of a key sequence that TShortCut cannot express (several
-  // keys, the Meta modifier, a key without a name here); shown in its place.
-  std::string KeptShortCutText;
+  // Qt's text of the action's shortcut: the program's own words for its keys,
+  // in its language and in the order Qt names them ("Strg+Umschalt+N"), as
+  // every other style shows them; drawn where the painter puts shortcuts.
+  std::string ShortCutText;
   QIcon Icon;
   // The menu has images, and every item's image column is sized by them: any
   // drop-down or popup menu, whether or not an item has an icon, so that its
@@ -42,7 +40,3 @@ bool PaintsAsMenuItem(const QStyleOptionMenuItem& Option);
 
 // The item that Option shows; MenuBarItem for a top-level item of a QMenuBar.
 TQtMenuItem DescribeMenuItem(const QStyleOptionMenuItem& Option, bool MenuBarItem);
-
-// The shortcut of Qt's text of a key sequence ("Ctrl+Shift+S", in the language
-// Qt names keys in), or scNone with the text kept.
-void AssignShortCut(TQtMenuItem& Item, const QString& KeySequenceText);

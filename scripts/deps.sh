@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev valgrind
   designer-qt6 linguist-qt6 assistant-qt6 libqt6sql6-sqlite qt6ct
   qttools5-dev-tools featherpad qpdfview
+  qt6-translations-l10n qttranslations5-l10n qt6-base-private-dev qtbase5-private-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -62,26 +62,8 @@ done
 [ -f "$build_dir/plugins/styles/libkelvmenustyle.so" ] ||
   { echo "qt-apps.sh: the style plugin is not built in $build_dir" >&2; exit 1; }
 mkdir -p "$folder"
-work=$(mktemp -d)
-
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_virtual_display() {
-  local fifo=$work/displayfd display_number
-  mkfifo "$fifo"
-  # -displayfd: Xvfb picks a free display and writes its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 "$screen_size" -br -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  read -r -t "$start_timeout" display_number <"$fifo"
-  export DISPLAY=":$display_number"
-}
+# shellcheck source=lib/virtual-display.sh
+source "$root/scripts/lib/virtual-display.sh"
 
 settings=$work/settings.txt
 if [ "$live" = 1 ]; then
@@ -118,12 +100,6 @@ start_app_named() {
   fi
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool windowfocus --sync "$window" 2>/dev/null || true
-}
-
-stop_app() {
-  kill "$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=""
 }
 
 # Qt Designer greets with its New Form dialog, shortly after its main window.

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
@@ -25,13 +26,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <string_view>
 
 #include "component/KelvMenu3.h"
+#include "qtstyle/BaseStyle.h"
 #include "qtstyle/KelvMenuStyle.h"
 #include "qtstyle/QtMenuItem.h"
 #include "qtstyle/StyleSettings.h"
@@ -42,6 +42,7 @@
 #include "vcl/qtcompat/FontDatabase.h"
 #include "vcl/qtcompat/IconPixmap.h"
 #include "vcl/qtcompat/StyleName.h"
+#include "vcl/qtcompat/TranslationsPath.h"
 
 namespace {
 
@@ -146,65 +147,6 @@ TEST(KelvMenuStyleSettings, FileIsNamedByTheEnvironment) {
 
 // ---------------------------------------------------------------------------
 // Qt's items as menu items
-
-TEST(KelvMenuStyleItems, KeySequencesTheShortCutCannotExpressKeepQtsText) {
-  struct TCase {
-    const char* Text;
-    TShortCut ShortCut;
-    const char* Kept;
-  };
-  const TCase cases[] = {
-      {"Ctrl+O", scCtrl | 'O', ""},
-      {"Ctrl+Shift+S", scCtrl | scShift | 'S', ""},
-      {"F5", 0x74, ""},
-      {"Ctrl+K, Ctrl+D", scNone, "Ctrl+K, Ctrl+D"},
-      {"Meta+X", scNone, "Meta+X"},
-      {"", scNone, ""},
-  };
-  for (const TCase& c : cases) {
-    TQtMenuItem item;
-    AssignShortCut(item, QString::fromLatin1(c.Text));
-    EXPECT_EQ(item.ShortCut, c.ShortCut) << c.Text;
-    EXPECT_EQ(item.KeptShortCutText, c.Kept) << c.Text;
-  }
-}
-
-// Qt names the keys of shortcuts in the application's language; here some of
-// the German names.
-class TGermanKeyNames : public QTranslator {
- public:
-  bool isEmpty() const override { return false; }
-  QString translate(const char* Context, const char* Source, const char*, int) const override {
-    static const std::map<std::string_view, const char*> kNames{
-        {"Ctrl", "Strg"}, {"Shift", "Umschalt"}, {"Del", "Entf"}};
-    const auto found = kNames.find(Source);
-    return qstrcmp(Context, "QShortcut") == 0 && found != kNames.end() ? QString::fromUtf8(found->second) : QString();
-  }
-};
-
-TEST(KelvMenuStyleItems, ShortCutIsTheSameKeyWhateverLanguageQtNamesItIn) {
-  TGermanKeyNames german;
-  QCoreApplication::installTranslator(&german);
-  struct TCase {
-    QKeySequence Key;
-    const char* QtText;
-    TShortCut ShortCut;
-  };
-  const TCase cases[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_S), "Strg+S", scCtrl | 'S'},
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), "Strg+Umschalt+Entf", scCtrl | scShift | 0x2E},
-      {QKeySequence(Qt::Key_F5), "F5", 0x74},
-  };
-  for (const TCase& c : cases) {
-    const QString text = c.Key.toString(QKeySequence::NativeText);
-    EXPECT_EQ(text.toStdString(), c.QtText);
-    TQtMenuItem item;
-    AssignShortCut(item, text);
-    EXPECT_EQ(item.ShortCut, c.ShortCut) << c.QtText;
-    EXPECT_EQ(item.KeptShortCutText, "") << c.QtText;
-  }
-  QCoreApplication::removeTranslator(&german);
-}
 
 TEST(KelvMenuStyleItems, OptionBecomesTheItemsAttributes) {
   using O = QStyleOptionMenuItem;
@@ -347,8 +289,9 @@ TEST_F(KelvMenuStylePaint, EachItemIsThePaintersPictureOfIt) {
 
 // The width a menu shows an item with: the painter's, measured as the menu
 // host measures an owner-drawn item (the preset in the menu's font, then the
-// painter), and the room for a check mark the menu adds.
-int ShownWidth(const QFont& Font, const std::string& Caption, TShortCut Key) {
+// painter), with Qt's words for Key and the room beside them that the painter
+// gives a shortcut, and the room for a check mark the menu adds.
+int ShownWidth(const QFont& Font, const std::string& Caption, const QKeySequence& Key) {
   TKelvMenu painter(nullptr);
   AssignQFont(*painter.Font(), Font);
   TBitmap bitmap;
@@ -359,11 +302,12 @@ int ShownWidth(const QFont& Font, const std::string& Caption, TShortCut Key) {
   auto* item = new TMenuItem(&menu);
   menu.Items()->Add(item);
   item->SetCaption(Caption);
-  item->SetShortCut(Key);
   item->SetOnMeasureItem(TMenuMeasureItemEvent::Bind(&painter, &TKelvMenu::MeasureMenuItem, "MeasureMenuItem"));
   int width = 0;
   int height = 0;
   item->MeasureItem(bitmap.Canvas(), width, height);
+  const std::string words = Key.toString(QKeySequence::NativeText).toStdString();
+  if (!words.empty()) width += bitmap.Canvas()->TextWidth(words) + TKelvMenu::ShortCutSpace;
   return width + kCheckMarkRoom;
 }
 
@@ -373,7 +317,7 @@ TEST_F(KelvMenuStylePaint, MenuIsItsWidestItemInAOnePixelFrame) {
   open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   menu_.addAction(QString::fromStdString(longCaption));
   const QImage shown = Shown();
-  const int width = ShownWidth(menu_.font(), longCaption, scNone);
+  const int width = ShownWidth(menu_.font(), longCaption, QKeySequence());
   EXPECT_EQ(menu_.actionGeometry(open).width(), width);
   EXPECT_EQ(menu_.width(), width + 2);
   EXPECT_EQ(menu_.actionGeometry(open).topLeft(), QPoint(1, 1));
@@ -386,7 +330,7 @@ TEST_F(KelvMenuStylePaint, MenuIsItsWidestItemInAOnePixelFrame) {
   open->setText("&Open a file from the disk");
   open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F12));
   Shown();
-  const int openWidth = ShownWidth(menu_.font(), "&Open a file from the disk", scCtrl | scShift | scAlt | 0x7B);
+  const int openWidth = ShownWidth(menu_.font(), "&Open a file from the disk", open->shortcut());
   ASSERT_GT(openWidth, width);
   EXPECT_EQ(menu_.width(), openWidth + 2);
 }
@@ -445,28 +389,107 @@ TEST_F(KelvMenuStylePaint, ImageColumnIsOneWidthFromTopToBottomWithOrWithoutIcon
   }
 }
 
-// Qt's measure of a text and the class library's may differ by a few pixels.
-constexpr int kTextMeasureSlack = 6;
+// Qt's own German words for keys, as a German program loads them.
+class TQtInGerman {
+ public:
+  TQtInGerman() {
+    loaded_ = translator_.load(QStringLiteral("qtbase_de"), qtcompat::TranslationsPath());
+    if (loaded_) QCoreApplication::installTranslator(&translator_);
+  }
+  ~TQtInGerman() {
+    if (loaded_) QCoreApplication::removeTranslator(&translator_);
+  }
+  TQtInGerman(const TQtInGerman&) = delete;
+  TQtInGerman& operator=(const TQtInGerman&) = delete;
+  bool Loaded() const { return loaded_; }
 
-TEST_F(KelvMenuStylePaint, KeySequenceTheShortCutCannotExpressIsShownInQtsWordsWhereShortCutsGo) {
-  QAction* chord = menu_.addAction("&Comment");
-  chord->setShortcut(QKeySequence(QStringLiteral("Ctrl+K, Ctrl+D")));
-  menu_.addAction("A much longer caption than the others");
-  const QImage shown = Shown();
-  const QRect place = menu_.actionGeometry(chord);
-  const QImage plain = PaintersPicture(menu_.font(), place.size(), false, "&Comment", scNone, false, true, false);
-  const QImage item = shown.copy(place);
-  // The caption side is the painter's picture of the item without a shortcut; the text ends 13 pixels from the edge.
-  const int textEnd = place.width() - 13;
-  const int textStart = textEnd - QFontMetrics(menu_.font()).horizontalAdvance(QStringLiteral("Ctrl+K, Ctrl+D"));
-  const int captionSide = textStart - kTextMeasureSlack;
-  EXPECT_EQ(item.copy(0, 0, captionSide, place.height()), plain.copy(0, 0, captionSide, place.height()));
-  int textPixels = 0;
-  for (int y = 0; y < place.height(); ++y)
-    for (int x = textStart; x < textEnd; ++x) textPixels += item.pixel(x, y) != plain.pixel(x, y);
-  EXPECT_GT(textPixels, 50);
-  for (int y = 0; y < place.height(); ++y)
-    for (int x = textEnd; x < place.width(); ++x) EXPECT_EQ(item.pixelColor(x, y), plain.pixelColor(x, y));
+ private:
+  QTranslator translator_;
+  bool loaded_ = false;
+};
+
+// Plain with Words drawn where the painter puts a shortcut: ending 13 pixels
+// before the trailing edge (starting there, right to left), centred as one
+// line, in the painter's font and text colour.
+QImage WithShortCutWords(const QImage& Plain, const QFont& Font, const std::string& Words, bool RightToLeft) {
+  TBitmap bitmap;
+  bitmap.SetImage(Plain);
+  TCanvas& canvas = *bitmap.Canvas();
+  AssignQFont(*canvas.Font(), Font);
+  canvas.Font()->SetColor(TKelvMenu(nullptr).TextColor());
+  canvas.Brush()->SetStyle(bsClear);
+  TRect text = Rect(0, (Plain.height() - canvas.TextHeight(Words)) / 2, Plain.width(), Plain.height());
+  if (RightToLeft) text.Left += TKelvMenu::ShortCutMargin;
+  else text.Right -= TKelvMenu::ShortCutMargin;
+  DrawText(canvas.Handle(), Words, text, RightToLeft ? DT_LEFT : DT_RIGHT);
+  return bitmap.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+// Under the style a shortcut reads as under every other Qt style: in the
+// words, the language and the order Qt gives the program, never in the class
+// library's ("Shift+Ctrl+N", "Alt+Enter"), whatever the key sequence.
+TEST_F(KelvMenuStylePaint, ShortCutIsShownInTheProgramsOwnWords) {
+  TQtInGerman german;
+  ASSERT_TRUE(german.Loaded()) << "Qt's German translation (qt6-translations-l10n / qttranslations5-l10n)";
+  struct TCase {
+    QKeySequence Key;
+    const char* Words;  // Qt's, in German; empty where they need not be spelt out here
+    bool RightToLeft;
+  };
+  const TCase cases[] = {
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), "Strg+Umschalt+N", false},
+      {QKeySequence(Qt::ALT | Qt::Key_Return), "", false},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), "Strg+Umschalt+Entf", true},
+      {QKeySequence(QStringLiteral("Ctrl+K, Ctrl+D")), "", false},
+      {QKeySequence(QStringLiteral("Meta+X")), "", false},
+      {QKeySequence(Qt::Key_F5), "F5", false},
+  };
+  for (const TCase& c : cases) {
+    const std::string words = c.Key.toString(QKeySequence::NativeText).toStdString();
+    SCOPED_TRACE(words);
+    if (*c.Words) EXPECT_EQ(words, c.Words);
+    menu_.clear();
+    menu_.setLayoutDirection(c.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QAction* action = menu_.addAction("&Comment");
+    action->setShortcut(c.Key);
+    menu_.addAction("A much longer caption than the others");
+    const QImage shown = Shown();
+    const QRect place = menu_.actionGeometry(action);
+    const QImage plain = PaintersPicture(menu_.font(), place.size(), c.RightToLeft, "&Comment", scNone, false, true, false);
+    EXPECT_EQ(shown.copy(place), WithShortCutWords(plain, menu_.font(), words, c.RightToLeft));
+    menu_.hide();
+  }
+}
+
+// Where an item opens a submenu and has a shortcut, the shortcut ends as far
+// before the arrow as a caption starts after the image column.
+TEST_F(KelvMenuStylePaint, ShortCutBesideASubmenuArrowKeepsTheCaptionGapFromIt) {
+  QMenu sub;
+  sub.addAction("Inner");
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    menu_.clear();
+    menu_.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QAction* opener = menu_.addMenu(&sub);
+    opener->setText("&Sessions");
+    opener->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    menu_.addAction("A much longer caption than the others");
+    QImage item = Shown().copy(menu_.actionGeometry(opener));
+    if (rightToLeft) item = item.mirrored(true, false);
+    const QColor back = ToQColor(TKelvMenu(nullptr).BackColor());
+    const auto inked = [&](int X) {
+      for (int y = 0; y < item.height(); ++y)
+        if (item.pixelColor(X, y) != back) return true;
+      return false;
+    };
+    const int arrow = item.width() - kSubmenuArrowReach;
+    ASSERT_TRUE(inked(arrow));
+    int textEnd = arrow - 1;
+    while (textEnd > 0 && !inked(textEnd)) --textEnd;
+    EXPECT_GE(arrow - textEnd - 1, TKelvMenu::CaptionGap);
+    EXPECT_LT(arrow - textEnd - 1, TKelvMenu::ShortCutMargin) << "the shortcut is not where shortcuts go";
+    menu_.hide();
+  }
 }
 
 // Qt decides at each opening whether a menu is a context menu, whose actions
@@ -483,8 +506,8 @@ TEST_F(KelvMenuStylePaint, ShortCutColumnIsDecidedAtEachOpening) {
   open->setShortcutVisibleInContextMenu(false);
   bar.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-  const int withoutShortCut = ShownWidth(menu_.font(), "&Open", scNone);
-  const int withShortCut = ShownWidth(menu_.font(), "&Open", scCtrl | 'O');
+  const int withoutShortCut = ShownWidth(menu_.font(), "&Open", QKeySequence());
+  const int withShortCut = ShownWidth(menu_.font(), "&Open", open->shortcut());
   for (const bool fromBar : {false, true, false}) {
     SCOPED_TRACE(fromBar ? "from the bar" : "at a point");
     if (fromBar) {
@@ -881,16 +904,44 @@ TEST(KelvMenuStyleInAProgram, FontsStayTheSameWhenSomethingIsFirstPaintedScaled)
 // ---------------------------------------------------------------------------
 // Base style, plugin and behaviour
 
-TEST(KelvMenuStyleBase, BaseIsTheOneNamedElseFusion) {
+TEST(KelvMenuStyleBase, BaseIsTheOneNamedElseTheDesktopsElseFusion) {
+  // With nothing named, the style Qt itself gives a program on this desktop:
+  // what a proxy style without a base of its own goes over.
+  const QString desktops = qtcompat::StyleName(*QProxyStyle().baseStyle()).toLower();
+  ASSERT_FALSE(desktops.isEmpty());
   struct TCase {
     const char* Environment;
-    const char* Base;
+    QString Base;
   };
-  const TCase cases[] = {{nullptr, "fusion"}, {"Windows", "windows"}, {"kelvmenu", "fusion"}, {"NoSuch", "fusion"}};
+  const TCase cases[] = {{nullptr, desktops}, {"Windows", "windows"}, {"kelvmenu", "fusion"}, {"NoSuch", "fusion"}};
   for (const TCase& c : cases) {
     TEnvironment base("KELVMENU_BASE_STYLE", c.Environment);
     KelvMenuStyle style;
     EXPECT_EQ(qtcompat::StyleName(*style.baseStyle()), c.Base) << (c.Environment ? c.Environment : "unset");
+  }
+}
+
+TEST(KelvMenuStyleBase, FirstStyleOfTheThemesThatQtHasAndIsNotThisOne) {
+  struct TCase {
+    QStringList Keys;
+    const char* Base;  // nullptr: none
+  };
+  const TCase cases[] = {
+      {{"kelvmenu", "Windows", "Fusion"}, "windows"},
+      {{"KelvMenu", "NoSuch", "Fusion"}, "fusion"},
+      {{"NoSuch"}, nullptr},
+      {{"kelvmenu"}, nullptr},
+      {{}, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Keys.join(',').toStdString());
+    const std::unique_ptr<QStyle> style(CreateFirstBaseStyle(c.Keys));
+    if (!c.Base) {
+      EXPECT_FALSE(style);
+      continue;
+    }
+    ASSERT_TRUE(style);
+    EXPECT_EQ(qtcompat::StyleName(*style), c.Base);
   }
 }
 

@@ -17,6 +17,9 @@ std::optional<TSystemColorTable>& PinnedSystemColors() {
   return table;
 }
 
+// The palette of the innermost TSystemPaletteScope.
+thread_local const QPalette* scoped_palette = nullptr;
+
 struct TPaletteColor {
   QPalette::ColorGroup Group;
   QPalette::ColorRole Role;
@@ -62,6 +65,7 @@ TColor SystemColorRGB(int index) {
   if (const auto& pinned = PinnedSystemColors()) return (*pinned)[index];
   const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   const std::optional<TPaletteColor> entry = PaletteColorOf(index);
+  if (scoped_palette && entry) return FromQColor(scoped_palette->color(entry->Group, entry->Role));
   if (app && entry) return FromQColor(QGuiApplication::palette().color(entry->Group, entry->Role));
   return ClassicSystemColors()[index];
 }
@@ -121,6 +125,12 @@ constexpr TNamedValue kColorNames[] = {
 const bool kColorNamesRegistered = RegisterNames(pkColor, kColorNames);
 
 }  // namespace
+
+TSystemPaletteScope::TSystemPaletteScope(const QPalette& Palette) : outer_(scoped_palette) {
+  scoped_palette = &Palette;
+}
+
+TSystemPaletteScope::~TSystemPaletteScope() { scoped_palette = outer_; }
 
 const TSystemColorTable& ClassicSystemColors() {
   static const TSystemColorTable table{

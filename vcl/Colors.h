@@ -83,8 +83,26 @@ const TSystemColorTable& ClassicSystemColors();
 // desktop (tests). std::nullopt returns to the running application's palette.
 void SetSystemColors(std::optional<TSystemColorTable> Table);
 
-// A system colour as RGB (from the pinned table, else the running GUI
-// application's palette, else the classic table); any other value unchanged.
+class QPalette;
+
+// While it lives, system colours are Palette's instead of the running
+// application's (a pinned table still comes first): the palette of a widget as
+// Qt hands it to a style, with what a style sheet set in it, for what is
+// painted of that widget. Scopes nest; the GUI thread's only.
+class TSystemPaletteScope {
+ public:
+  explicit TSystemPaletteScope(const QPalette& Palette);
+  ~TSystemPaletteScope();
+  TSystemPaletteScope(const TSystemPaletteScope&) = delete;
+  TSystemPaletteScope& operator=(const TSystemPaletteScope&) = delete;
+
+ private:
+  const QPalette* outer_;
+};
+
+// A system colour as RGB (from the pinned table, else the palette of the
+// innermost TSystemPaletteScope, else the running GUI application's palette,
+// else the classic table); any other value unchanged.
 TColor ColorToRGB(TColor Color);
 
 // The colour names a form description uses ("clBtnFace"), both ways.

@@ -8,19 +8,18 @@
 namespace {
 
 // The arrow: a triangle whose base column is kArrowHeight pixels tall, each
-// column towards the tip two pixels shorter, kArrowWidth columns in all.
-constexpr int kArrowWidth = 4;
-constexpr int kArrowHeight = 2 * kArrowWidth - 1;
+// column towards the tip two pixels shorter, kSubmenuArrowWidth columns in all.
+constexpr int kArrowHeight = 2 * kSubmenuArrowWidth - 1;
 
 }  // namespace
 
 void DrawSubmenuArrow(TCanvas& Canvas, const TRect& ItemRect, bool RightToLeft) {
-  const int baseLeft = ItemRect.Right - kSubmenuArrowRoom + (kSubmenuArrowRoom - kArrowWidth) / 2;
+  const int baseLeft = ItemRect.Right - kSubmenuArrowReach;
   const int top = ItemRect.Top + (ItemRect.Bottom - ItemRect.Top - kArrowHeight) / 2;
   Canvas.Pen()->SetColor(Canvas.Font()->Color());
   Canvas.Pen()->SetStyle(psSolid);
   Canvas.Pen()->SetWidth(1);
-  for (int column = 0; column < kArrowWidth; ++column) {
+  for (int column = 0; column < kSubmenuArrowWidth; ++column) {
     const int ltrX = baseLeft + column;
     // Mirrored about the item's middle: the column's distance from the right edge becomes its distance from the left.
     const int x = RightToLeft ? ItemRect.Left + (ItemRect.Right - 1 - ltrX) : ltrX;

@@ -9,6 +9,11 @@
 class QPainter;
 class QRect;
 
+// How far from the item's trailing edge the submenu arrow reaches: its
+// kSubmenuArrowWidth columns are centred in the kSubmenuArrowRoom pixels there.
+inline constexpr int kSubmenuArrowWidth = 4;
+inline constexpr int kSubmenuArrowReach = kSubmenuArrowRoom - (kSubmenuArrowRoom - kSubmenuArrowWidth) / 2;
+
 // A drop-down or popup menu's frame, outside its items.
 inline constexpr int kMenuFrameWidth = 1;
 inline constexpr TColor kMenuFrameColor = clBtnShadow;

@@ -1,5 +1,6 @@
 #include "vcl/MenuProxyStyle.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "vcl/Colors.h"
 #include "vcl/MenuDecorations.h"
 #include "vcl/Menus.h"
 #include "vcl/qtcompat/MenuOptionTagging.h"
@@ -33,7 +35,8 @@ TMenuProxyStyle::TMenuProxyStyle(QStyle* Base) : QProxyStyle(Base) {}
 QSize TMenuProxyStyle::sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
                                         const QWidget* Widget) const {
   const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
-  if (item && (Type == CT_MenuItem || Type == CT_MenuBarItem)) {
+  if (probing_) return Size;
+  if (item && (Type == CT_MenuBarItem || (Type == CT_MenuItem && !SheetPaintsItems(Widget)))) {
     const bool menuBarItem = Type == CT_MenuBarItem;
     std::optional<QSize> size;
     const bool answered = Contained([&] {
@@ -63,11 +66,20 @@ QSize TMenuProxyStyle::MeasuredSize(TMenuItem& Item, const QFont& Font) const {
 
 void TMenuProxyStyle::drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
                                   const QWidget* Widget) const {
+  if (probing_) {
+    probe_reached_ = probe_reached_ || Element == CE_MenuItem;
+    return;
+  }
+  if (!Option) return QProxyStyle::drawControl(Element, Option, Painter, Widget);
   QStyleOptionMenuItem tagged;
   // Under Qt 5 the item behind a menu widget's option is found here (vcl/qtcompat).
   const QStyleOption* option = qtcompat::TaggedForPainting(Element, Option, Widget, tagged);
+  // The menu's palette as Qt hands it over, with what a style sheet set in it (a text colour).
+  const TSystemPaletteScope palette(option->palette);
   switch (Element) {
     case CE_MenuItem:
+      if (SheetPaintsItems(Widget)) break;
+      [[fallthrough]];
     case CE_MenuBarItem:
       if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
         if (PaintItem(Element, *item, *Painter, Widget)) return;
@@ -129,6 +141,8 @@ void TMenuProxyStyle::PaintMenuColumn(const QStyleOption& Option, QPainter& Pain
 
 void TMenuProxyStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
                                     const QWidget* Widget) const {
+  if (probing_ || !Option) return QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+  const TSystemPaletteScope palette(Option->palette);
   switch (Element) {
     case PE_FrameMenu:
       if (IsOurMenu(Widget)) return PaintMenuFrame(*Painter, Option->rect);
@@ -171,6 +185,31 @@ int TMenuProxyStyle::pixelMetric(PixelMetric Metric, const QStyleOption* Option,
 }
 
 int TMenuProxyStyle::ShortCutColumnWidth(const QWidget*) const { return 0; }
+
+// A style sheet that styles a menu's items (a box, a border or a font of
+// their own, a background the base style cannot draw, the check mark or the
+// arrow) paints them itself, or as the classic Windows style does, and hands
+// this style only its separators: they are left to the base style too, so
+// that they look as the items round them, not as bands of this style's rows.
+// Which it is, the widget's style tells by painting a plain item, once, on a
+// pixel of its own: the item comes here or not.
+bool TMenuProxyStyle::SheetPaintsItems(const QWidget* Widget) const {
+  if (!Widget || !Widget->testAttribute(Qt::WA_StyleSheet)) return false;
+  const QStyle* style = Widget->style();
+  if (!style || style == this) return false;
+  QStyleOptionMenuItem probe;
+  probe.initFrom(Widget);
+  probe.menuItemType = QStyleOptionMenuItem::Normal;
+  probe.text = QStringLiteral("x");
+  probe.rect = QRect(0, 0, 1, 1);
+  QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&pixel);
+  probing_ = true;
+  probe_reached_ = false;
+  style->drawControl(CE_MenuItem, &probe, &painter, Widget);
+  probing_ = false;
+  return !probe_reached_;
+}
 
 void TMenuProxyStyle::RunItemHandler(const std::function<void()>& Handler) const { Handler(); }
 

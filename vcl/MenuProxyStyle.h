@@ -13,7 +13,10 @@
 // - the menus and bars that are ours have no margins, a menu the platform's
 //   flat frame, and their empty areas the colours the hooks give, with the
 //   column a hook may give running down a menu's leading edge behind what no
-//   item covers (a widget action's widget lies over the menu's empty area).
+//   item covers (a widget action's widget lies over the menu's empty area);
+// - under a style sheet, system colours are those of the palette Qt hands
+//   over (a sheet's text colour among them), and a menu whose items the sheet
+//   paints itself has its separators from the base style too.
 // Nothing thrown while answering reaches Qt, whose event loop cannot carry it:
 // the base style answers instead, and the first failure is told.
 //
@@ -82,6 +85,7 @@ class TMenuProxyStyle : public QProxyStyle {
   void PaintMenuEmptyArea(const QStyleOption& Option, QPainter& Painter, const QWidget* Widget) const;
   void PaintMenuPanel(const QStyleOption& Option, QPainter& Painter) const;
   void PaintMenuColumn(const QStyleOption& Option, QPainter& Painter, const QWidget* Widget) const;
+  bool SheetPaintsItems(const QWidget* Widget) const;
   template <class F>
   bool Contained(F&& Work) const;
   void TellFailureOnce(const std::string& What) const;
@@ -89,4 +93,7 @@ class TMenuProxyStyle : public QProxyStyle {
   mutable TBitmap measure_bitmap_;
   mutable TMenuItemBitmaps item_bitmaps_;
   mutable bool failure_told_ = false;
+  // While SheetPaintsItems asks the widget's style: nothing is painted, and whether a plain item came here.
+  mutable bool probing_ = false;
+  mutable bool probe_reached_ = false;
 };

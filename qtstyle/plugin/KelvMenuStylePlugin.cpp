@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 
+#include "qtstyle/BaseStyle.h"
 #include "qtstyle/KelvMenuStyle.h"
 
 class KelvMenuStylePlugin : public QStylePlugin {
@@ -15,7 +16,7 @@ class KelvMenuStylePlugin : public QStylePlugin {
  public:
   // Qt cannot carry an exception: a style that cannot be made leaves the program its own.
   QStyle* create(const QString& Key) override {
-    if (Key.compare(QLatin1String("kelvmenu"), Qt::CaseInsensitive) != 0) return nullptr;
+    if (Key.compare(kKelvMenuStyleKey, Qt::CaseInsensitive) != 0) return nullptr;
     try {
       return new KelvMenuStyle;
     } catch (const std::exception& failure) {
