@@ -2,6 +2,11 @@
 // disabled action) under KelvMenuStyle with image shadows on, against the same
 // menu under Qt's Fusion style in the same run (BM_FusionQMenu). Each run
 // paints the whole open menu into an image, as an expose does.
+//
+// BM_KelvMenuStyleFirstOpen against BM_FusionFirstOpen times the opening a
+// person notices most, the first: each run opens a menu of new actions, whose
+// captions were never laid out before in the program and whose icons were
+// never drawn, until its first frame is painted.
 
 #include <QAction>
 #include <QApplication>
@@ -40,20 +45,26 @@ QIcon RoundIcon(int Hue) {
   return QIcon(QPixmap::fromImage(image));
 }
 
+// The menu's 16 actions; Serial makes their captions differ from those of other serials.
+void AddActions(QMenu& Menu, int Serial) {
+  for (int i = 0; i < kItems; ++i) {
+    if (i == kSeparatorAt) {
+      Menu.addSeparator();
+      continue;
+    }
+    const QString caption = Serial ? QStringLiteral("Item &%1 of menu %2").arg(i).arg(Serial) : QStringLiteral("Item &%1").arg(i);
+    QAction* action = Menu.addAction(RoundIcon(i * 20), caption);
+    if (i % 3) action->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    action->setCheckable(i == kCheckedAt);
+    action->setChecked(i == kCheckedAt);
+    action->setEnabled(i != kDisabledAt);
+  }
+}
+
 struct TOpenMenu {
   explicit TOpenMenu(QStyle* Style) : style(Style) {
     menu.setStyle(style.get());
-    for (int i = 0; i < kItems; ++i) {
-      if (i == kSeparatorAt) {
-        menu.addSeparator();
-        continue;
-      }
-      QAction* action = menu.addAction(RoundIcon(i * 20), QStringLiteral("Item &%1").arg(i));
-      if (i % 3) action->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-      action->setCheckable(i == kCheckedAt);
-      action->setChecked(i == kCheckedAt);
-      action->setEnabled(i != kDisabledAt);
-    }
+    AddActions(menu, 0);
     menu.popup(QPoint(0, 0));
     QApplication::processEvents();
     picture = QImage(menu.size(), QImage::Format_ARGB32_Premultiplied);
@@ -70,23 +81,63 @@ struct TOpenMenu {
   QImage picture;
 };
 
+// The style with image shadows on, its settings in a file of their own, kept while the program runs.
+std::unique_ptr<QStyle> ShadowingKelvMenuStyle() {
+  static const QTemporaryDir dir;
+  const QString settings = dir.filePath(QStringLiteral("settings.txt"));
+  std::ofstream(settings.toStdString()) << kSettings;
+  qputenv("KELVMENU_SETTINGS", settings.toLocal8Bit());
+  return std::make_unique<KelvMenuStyle>(QStringLiteral("Fusion"));
+}
+
 void BM_FusionQMenu(benchmark::State& state) {
   TOpenMenu open(QStyleFactory::create(QStringLiteral("Fusion")));
   for (auto _ : state) open.Paint();
 }
 
 void BM_KelvMenuStyleQMenu(benchmark::State& state) {
-  QTemporaryDir dir;
-  const QString settings = dir.filePath(QStringLiteral("settings.txt"));
-  std::ofstream(settings.toStdString()) << kSettings;
-  qputenv("KELVMENU_SETTINGS", settings.toLocal8Bit());
-  TOpenMenu open(new KelvMenuStyle(QStringLiteral("Fusion")));
+  TOpenMenu open(ShadowingKelvMenuStyle().release());
   for (auto _ : state) open.Paint();
   state.SetLabel(kBaseline);
 }
 
+// Each run builds a menu of new actions (not timed), opens it and paints its
+// first frame, as the first expose does, and throws it away (not timed).
+void OpenFreshMenus(benchmark::State& state, QStyle& Style) {
+  static int serial = 0;  // shared by both styles, so that neither sees the other's captions
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto menu = std::make_unique<QMenu>();
+    menu->setStyle(&Style);
+    AddActions(*menu, ++serial);
+    state.ResumeTiming();
+    menu->popup(QPoint(0, 0));
+    QImage frame(menu->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&frame);
+    menu->render(&painter);
+    painter.end();
+    benchmark::DoNotOptimize(frame.constBits());
+    state.PauseTiming();
+    menu.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_FusionFirstOpen(benchmark::State& state) {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  OpenFreshMenus(state, *fusion);
+}
+
+void BM_KelvMenuStyleFirstOpen(benchmark::State& state) {
+  const std::unique_ptr<QStyle> style = ShadowingKelvMenuStyle();
+  OpenFreshMenus(state, *style);
+  state.SetLabel("vs BM_FusionFirstOpen");
+}
+
 BENCHMARK(BM_FusionQMenu);
 BENCHMARK(BM_KelvMenuStyleQMenu);
+BENCHMARK(BM_FusionFirstOpen);
+BENCHMARK(BM_KelvMenuStyleFirstOpen);
 
 }  // namespace
 
