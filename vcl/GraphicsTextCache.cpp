@@ -110,6 +110,12 @@ TLaidOutLine& LineOf(const TTextFont& font, const QString& text, unsigned use, T
   return TextCaches().Lines.Find(TLineKey{font.Serial, text, use}, [&] { return MeasuredLine(font, text, use); });
 }
 
+// Looked up while another line is made, before that one is kept: only the width is taken.
+int PlainLineWidth(const TTextFont& font, const QString& text) {
+  TLaidOutLine uncached;
+  return LineOf(font, text, luPlain, uncached).Width;
+}
+
 const TTextFont& TFont::TextFont() const {
   TTextCaches& caches = TextCaches();
   if (!text_font_ || text_font_->Generation != caches.Generation) {
