@@ -3,6 +3,11 @@
 // menu under Qt's Fusion style in the same run (BM_FusionQMenu). Each run
 // paints the whole open menu into an image, as an expose does.
 //
+// The same menu painted and opened under the styles people pick instead:
+// Breeze and Kvantum with its default theme (BM_BreezeQMenu, BM_KvantumQMenu
+// and their ...Open), each against Fusion in the same run, skipped with a
+// message where that style is not installed for this Qt.
+//
 // BM_KelvMenuStyleFirstOpen against BM_FusionFirstOpen times the opening a
 // person notices most, the first: each run opens a menu of new actions, whose
 // captions were never laid out before in the program and whose icons were
@@ -90,6 +95,18 @@ std::unique_ptr<QStyle> ShadowingKelvMenuStyle() {
   return std::make_unique<KelvMenuStyle>(QStringLiteral("Fusion"));
 }
 
+// Opens the open menu again until its first frame is painted, as the first expose paints it; closing it is not timed.
+void OpenEachRun(benchmark::State& state, TOpenMenu& Open) {
+  for (auto _ : state) {
+    Open.menu.popup(QPoint(0, 0));
+    Open.Paint();
+    state.PauseTiming();
+    Open.menu.hide();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
 void BM_FusionQMenu(benchmark::State& state) {
   TOpenMenu open(QStyleFactory::create(QStringLiteral("Fusion")));
   for (auto _ : state) open.Paint();
@@ -100,6 +117,50 @@ void BM_KelvMenuStyleQMenu(benchmark::State& state) {
   for (auto _ : state) open.Paint();
   state.SetLabel(kBaseline);
 }
+
+void BM_FusionQMenuOpen(benchmark::State& state) {
+  TOpenMenu open(QStyleFactory::create(QStringLiteral("Fusion")));
+  OpenEachRun(state, open);
+}
+
+void BM_KelvMenuStyleQMenuOpen(benchmark::State& state) {
+  TOpenMenu open(ShadowingKelvMenuStyle().release());
+  OpenEachRun(state, open);
+  state.SetLabel("vs BM_FusionQMenuOpen");
+}
+
+// The style QStyleFactory knows by Key, or null after telling the benchmark that it is not installed.
+QStyle* InstalledStyle(benchmark::State& state, const QString& Key) {
+  QStyle* style = QStyleFactory::create(Key);
+  if (!style) state.SkipWithError((Key.toStdString() + " is not installed for this Qt").c_str());
+  return style;
+}
+
+// Kvantum as installed, with no theme of the user's: its default one.
+QStyle* DefaultKvantum(benchmark::State& state) {
+  static const QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  return InstalledStyle(state, QStringLiteral("kvantum"));
+}
+
+void PaintUnder(benchmark::State& state, QStyle* Style) {
+  if (!Style) return;
+  TOpenMenu open(Style);
+  for (auto _ : state) open.Paint();
+  state.SetLabel(kBaseline);
+}
+
+void OpenUnder(benchmark::State& state, QStyle* Style) {
+  if (!Style) return;
+  TOpenMenu open(Style);
+  OpenEachRun(state, open);
+  state.SetLabel("vs BM_FusionQMenuOpen");
+}
+
+void BM_BreezeQMenu(benchmark::State& state) { PaintUnder(state, InstalledStyle(state, QStringLiteral("Breeze"))); }
+void BM_BreezeQMenuOpen(benchmark::State& state) { OpenUnder(state, InstalledStyle(state, QStringLiteral("Breeze"))); }
+void BM_KvantumQMenu(benchmark::State& state) { PaintUnder(state, DefaultKvantum(state)); }
+void BM_KvantumQMenuOpen(benchmark::State& state) { OpenUnder(state, DefaultKvantum(state)); }
 
 // Each run builds a menu of new actions (not timed), opens it and paints its
 // first frame, as the first expose does, and throws it away (not timed).
@@ -136,6 +197,12 @@ void BM_KelvMenuStyleFirstOpen(benchmark::State& state) {
 
 BENCHMARK(BM_FusionQMenu);
 BENCHMARK(BM_KelvMenuStyleQMenu);
+BENCHMARK(BM_FusionQMenuOpen);
+BENCHMARK(BM_KelvMenuStyleQMenuOpen);
+BENCHMARK(BM_BreezeQMenu);
+BENCHMARK(BM_BreezeQMenuOpen);
+BENCHMARK(BM_KvantumQMenu);
+BENCHMARK(BM_KvantumQMenuOpen);
 BENCHMARK(BM_FusionFirstOpen);
 BENCHMARK(BM_KelvMenuStyleFirstOpen);
 
