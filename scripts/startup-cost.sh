@@ -11,7 +11,7 @@
 # program's start-up under Fusion.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-command -v valgrind >/dev/null || sudo apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends valgrind
+bash "$root/scripts/deps.sh" >&2
 bash "$root/scripts/build.sh" >&2
 build_dir=${BUILD_DIR:-$root/build}
 work=$(mktemp -d)
