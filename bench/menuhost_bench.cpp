@@ -193,6 +193,17 @@ void BM_OwnerDrawnDropDown_KelvMenu(benchmark::State& state) {
   state.SetLabel(Baseline(state));
 }
 
+// Paints the opened menu's first frame, as its first expose does. (A window
+// that has just been shown is not exposed yet: asking it to repaint paints
+// nothing.)
+void PaintFirstFrame(QMenu& menu) {
+  QImage frame(menu.size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&frame);
+  menu.render(&painter);
+  painter.end();
+  benchmark::DoNotOptimize(frame.constBits());
+}
+
 // The time a person waits for the menu: from asking the drop-down to open
 // until its first complete frame is painted, every item measured (the host
 // builds the items anew at each opening) and painted. Closing it again is not
@@ -200,7 +211,7 @@ void BM_OwnerDrawnDropDown_KelvMenu(benchmark::State& state) {
 void OpenUntilPainted(benchmark::State& state, TDropDownForm& f) {
   for (auto _ : state) {
     f.dropDown->popup(QPoint(0, 0));
-    f.dropDown->repaint();
+    PaintFirstFrame(*f.dropDown);
     state.PauseTiming();
     f.dropDown->hide();
     QApplication::processEvents();
@@ -224,8 +235,7 @@ void BM_KelvMenuOpen(benchmark::State& state) {
 
 // The first opening, the one a person notices most: each run gives the
 // drop-down new items, whose captions were never laid out before in the
-// program (not timed), opens it and paints its first frame, as the first
-// expose does.
+// program (not timed), opens it and paints its first frame.
 // Attach hands the new items to their painter.
 void OpenRenewedUntilPainted(benchmark::State& state, TDropDownForm& f, const std::function<void()>& attach) {
   static int serial = 0;  // shared by both painters, so that neither sees the other's captions
@@ -235,11 +245,7 @@ void OpenRenewedUntilPainted(benchmark::State& state, TDropDownForm& f, const st
     attach();
     state.ResumeTiming();
     f.dropDown->popup(QPoint(0, 0));
-    QImage frame(f.dropDown->size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&frame);
-    f.dropDown->render(&painter);
-    painter.end();
-    benchmark::DoNotOptimize(frame.constBits());
+    PaintFirstFrame(*f.dropDown);
     state.PauseTiming();
     f.dropDown->hide();
     QApplication::processEvents();
