@@ -10,7 +10,9 @@
 // the component attached to the form's menus with its image shadows on
 // (BM_OwnerDrawnDropDown_KelvMenu), each also against writing the menu's
 // pixels once (BM_MemsetDropDown). BM_KelvMenuOpen against BM_FusionOpen
-// times opening the drop-down until its first frame is painted.
+// times opening the drop-down until its first frame is painted, and
+// BM_KelvMenuFirstOpen against BM_FusionFirstOpen the same for items whose
+// captions were never shown before.
 
 #include <QApplication>
 #include <QImage>
@@ -90,17 +92,7 @@ struct TDropDownForm {
     file = new TMenuItem(form.get());
     file->SetCaption("&File");
     menu->Items()->Add(file);
-    for (int i = 0; i < kDropDownItems; ++i) {
-      auto* item = new TMenuItem(form.get());
-      const bool line = i % 5 == 4;
-      item->SetCaption(line ? "-" : "Item &" + std::to_string(i));
-      if (!line) {
-        item->SetImageIndex(i % 2 ? i % kImageCount : -1);
-        item->SetShortCut(i % 3 ? kShortCut : scNone);
-        item->SetChecked(i == 2);
-      }
-      file->Add(item);
-    }
+    AddItems(0);
     if (install) install(*form, *file);
     form->SetMenu(menu);
     form->Show();
@@ -110,6 +102,31 @@ struct TDropDownForm {
     const double ratio = ratioPercent / 100.0;
     picture = QImage(dropDown->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
+  }
+
+  // The drop-down's items; Serial makes their captions differ from those of other serials.
+  void AddItems(int Serial) {
+    const std::string of = Serial ? " of menu " + std::to_string(Serial) : std::string();
+    for (int i = 0; i < kDropDownItems; ++i) {
+      auto* item = new TMenuItem(form.get());
+      const bool line = i % 5 == 4;
+      item->SetCaption(line ? "-" : "Item &" + std::to_string(i) + of);
+      if (!line) {
+        item->SetImageIndex(i % 2 ? i % kImageCount : -1);
+        item->SetShortCut(i % 3 ? kShortCut : scNone);
+        item->SetChecked(i == 2);
+      }
+      file->Add(item);
+    }
+  }
+
+  // New items in place of the drop-down's, with captions never shown before.
+  // The old ones go after the new ones are in, so that the drop-down never empties.
+  void RenewItems(int Serial) {
+    const int old = file->Count();
+    AddItems(Serial);
+    for (int i = 0; i < old; ++i) delete file->Items(0);
+    dropDown = form->Menus().SubMenuOf(file);
   }
 
   void Paint() {
@@ -162,17 +179,29 @@ void BM_OwnerDrawnDropDown_SimpleHandler(benchmark::State& state) {
 }
 
 // The component attached to the form's menus, its image shadows on.
-void AttachedKelvMenu(TForm& form, TMenuItem&) {
+TKelvMenu* AttachedKelvMenu(TForm& form, TMenuItem&) {
   auto* kelv = new TKelvMenu(&form);
   kelv->SetColorScheme(csOrange);
   kelv->SetShowImageShadow(true);
   kelv->AttachMenuItems();
+  return kelv;
 }
 
 void BM_OwnerDrawnDropDown_KelvMenu(benchmark::State& state) {
   TDropDownForm f(static_cast<int>(state.range(0)), true, AttachedKelvMenu);
   for (auto _ : state) f.Paint();
   state.SetLabel(Baseline(state));
+}
+
+// Paints the opened menu's first frame, as its first expose does. (A window
+// that has just been shown is not exposed yet: asking it to repaint paints
+// nothing.)
+void PaintFirstFrame(QMenu& menu) {
+  QImage frame(menu.size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&frame);
+  menu.render(&painter);
+  painter.end();
+  benchmark::DoNotOptimize(frame.constBits());
 }
 
 // The time a person waits for the menu: from asking the drop-down to open
@@ -182,7 +211,7 @@ void BM_OwnerDrawnDropDown_KelvMenu(benchmark::State& state) {
 void OpenUntilPainted(benchmark::State& state, TDropDownForm& f) {
   for (auto _ : state) {
     f.dropDown->popup(QPoint(0, 0));
-    f.dropDown->repaint();
+    PaintFirstFrame(*f.dropDown);
     state.PauseTiming();
     f.dropDown->hide();
     QApplication::processEvents();
@@ -204,6 +233,39 @@ void BM_KelvMenuOpen(benchmark::State& state) {
   state.SetLabel("vs BM_FusionOpen");
 }
 
+// The first opening, the one a person notices most: each run gives the
+// drop-down new items, whose captions were never laid out before in the
+// program (not timed), opens it and paints its first frame.
+// Attach hands the new items to their painter.
+void OpenRenewedUntilPainted(benchmark::State& state, TDropDownForm& f, const std::function<void()>& attach) {
+  static int serial = 0;  // shared by both painters, so that neither sees the other's captions
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.RenewItems(++serial);
+    attach();
+    state.ResumeTiming();
+    f.dropDown->popup(QPoint(0, 0));
+    PaintFirstFrame(*f.dropDown);
+    state.PauseTiming();
+    f.dropDown->hide();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+}
+
+void BM_FusionFirstOpen(benchmark::State& state) {
+  TDropDownForm f(100, false);
+  OpenRenewedUntilPainted(state, f, [] {});
+}
+
+void BM_KelvMenuFirstOpen(benchmark::State& state) {
+  TKelvMenu* kelv = nullptr;
+  TDropDownForm f(100, true, [&](TForm& form, TMenuItem& file) { kelv = AttachedKelvMenu(form, file); });
+  OpenRenewedUntilPainted(state, f, [&] { kelv->AttachMenuItems(); });
+  state.SetLabel("vs BM_FusionFirstOpen");
+}
+
 void AtEveryRatio(benchmark::internal::Benchmark* b) {
   for (int percent : kRatioPercents) b->Arg(percent);
 }
@@ -215,6 +277,8 @@ BENCHMARK(BM_OwnerDrawnDropDown_SimpleHandler)->Apply(AtEveryRatio);
 BENCHMARK(BM_OwnerDrawnDropDown_KelvMenu)->Apply(AtEveryRatio);
 BENCHMARK(BM_FusionOpen);
 BENCHMARK(BM_KelvMenuOpen);
+BENCHMARK(BM_FusionFirstOpen);
+BENCHMARK(BM_KelvMenuFirstOpen);
 
 }  // namespace
 

@@ -46,10 +46,14 @@ std::string TooLarge() { return "larger than " + std::to_string(kMaxSettingsByte
 
 // Reads what the file holds up to one byte past the bound, so that a file
 // that grows while it is read is still refused rather than read on and on.
+// The text grows as it is read: a settings file of a few lines costs a few
+// lines, not the bound.
 std::string ReadBounded(int Descriptor) {
-  std::string text(kMaxSettingsBytes + 1, '\0');
+  constexpr size_t kPiece = 4096;
+  std::string text;
   size_t length = 0;
-  while (length < text.size()) {
+  while (length <= kMaxSettingsBytes) {
+    text.resize(std::min(length + kPiece, kMaxSettingsBytes + 1));
     const ssize_t got = read(Descriptor, text.data() + length, text.size() - length);
     if (got == 0) break;
     if (got < 0) {

@@ -71,6 +71,7 @@ struct TLaidOutLine {
   QList<QGlyphRun> Runs;
   std::vector<TUnderline> Underlines;
   bool DrawnFromRuns = false;
+  bool RunsUnchecked = false;  // a decorated line drawn once only: through its layout
   // Whether a decorated line's runs also give its layout's pixels on a device picture of the ratio checked last.
   double CheckedDeviceRatio = 0;
   bool DrawnFromRunsOnDevice = false;
@@ -80,6 +81,8 @@ struct TLaidOutLine {
 
 // Text shown as Use says in font, measured, not yet laid out.
 TLaidOutLine MeasuredLine(const TTextFont& font, const QString& text, unsigned use);
+// The width of Text shown plainly in font, from the cache where it is kept.
+int PlainLineWidth(const TTextFont& font, const QString& text);
 // Text shown as Use says in font: from the cache, or made anew for a long
 // line. The line is shared with the cache, so that it outlives its eviction
 // by lines looked up while it is drawn.

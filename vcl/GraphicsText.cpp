@@ -22,6 +22,8 @@ namespace {
 // What one line of text may cost: characters beyond this many (UTF-16 code
 // units) are neither measured nor drawn. No menu caption comes near it.
 constexpr qsizetype kMaxShownLineLength = 32768;
+// Wider than any line: a laid-out line is never wrapped.
+constexpr qreal kUnboundedLineWidth = std::numeric_limits<qreal>::max();
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -109,7 +111,9 @@ TLaidOutLine MeasuredLine(const TTextFont& font, const QString& text, unsigned u
   TLaidOutLine line;
   line.Shown = (use & luAccessKeys) ? WithAccessKeys(text) : TShownLine{text, {}};
   line.Shown.Text = ShownPart(line.Shown.Text);
-  line.Width = Advance(font.Metrics, line.Shown.Text);
+  // A caption with access keys is as wide as its characters without them,
+  // which measuring its item has most often measured already.
+  line.Width = line.Shown.Text == text ? Advance(font.Metrics, text) : PlainLineWidth(font, line.Shown.Text);
   return line;
 }
 
@@ -176,7 +180,29 @@ bool RunsMatchLayout(const TLaidOutLine& line, const TTextFont& font, int ratio 
   return !laidOut.isNull() && laidOut == drawn([&](QPainter& p) { DrawFromRuns(p, line, origin); });
 }
 
-// Lays the line out as Qt shapes it, once, and keeps what draws it.
+// What draws a laid-out line from its runs: the glyph runs of its one line
+// and, for a line whose only decorations are access keys, the underlines that
+// stand in for the layout's.
+void KeepRuns(TLaidOutLine& line, const QTextLayout& layout, const TTextFont& font) {
+  line.Runs = layout.glyphRuns();
+  if (line.Shown.Underlines.isEmpty()) return;
+  for (QGlyphRun& run : line.Runs) run.setUnderline(false);
+  line.Underlines = AccessKeyUnderlines(line.Shown, layout.lineAt(0), font);
+}
+
+// A decorated line drawn a second time: from now on drawn from its runs where
+// they give its layout's pixels.
+void CheckRunsWhenDrawnAgain(TLaidOutLine& line, const TTextFont& font) {
+  if (!line.RunsUnchecked) return;
+  line.RunsUnchecked = false;
+  KeepRuns(line, *line.Decorated, font);
+  line.DrawnFromRuns = RunsMatchLayout(line, font);
+}
+
+// Lays the line out as Qt shapes it, once, and keeps what draws it. A line
+// with decorations is drawn through its layout the first time; drawn again,
+// it is checked once whether its runs give the same pixels (most lines are
+// drawn once only, and the check costs two drawings).
 void LayOut(TLaidOutLine& line, const TTextFont& font, unsigned use) {
   if (line.LaidOut) return;
   auto layout = std::make_unique<QTextLayout>(line.Shown.Text, font.Font);
@@ -190,20 +216,17 @@ void LayOut(TLaidOutLine& line, const TTextFont& font, unsigned use) {
   layout->setCacheEnabled(decorated);
   layout->beginLayout();
   QTextLine textLine = layout->createLine();
-  textLine.setLineWidth(QFontMetricsF(font.Font).horizontalAdvance(line.Shown.Text));
+  // A line that is never wrapped starts at its left edge whatever its width:
+  // it gets no width of its own, which would shape it once more.
+  textLine.setLineWidth(kUnboundedLineWidth);
   textLine.setPosition(QPointF(0, 0));
   layout->endLayout();
   line.BaselineShift = font.Ascent - textLine.ascent();
-  line.Runs = layout->glyphRuns();
   line.LaidOut = true;
   line.DrawnFromRuns = !decorated;
-  if (!decorated) return;
-  if (!fontDecorated) {
-    for (QGlyphRun& run : line.Runs) run.setUnderline(false);
-    line.Underlines = AccessKeyUnderlines(line.Shown, textLine, font);
-  }
-  line.Decorated = std::move(layout);
-  line.DrawnFromRuns = !fontDecorated && RunsMatchLayout(line, font);
+  line.RunsUnchecked = decorated && !fontDecorated;
+  if (decorated) line.Decorated = std::move(layout);
+  else KeepRuns(line, *layout, font);
 }
 
 // Whether a line drawn from its runs on the canvas is drawn from them on a
@@ -289,6 +312,7 @@ struct TCanvasText {
                                      std::min<int64_t>(left + width, clip.right),
                                      std::min<int64_t>(lineTop + lineHeight, clip.bottom)),
                         *pen.Background);
+      if (line.LaidOut) CheckRunsWhenDrawnAgain(line, pen.Font);
       LayOut(line, pen.Font, use);
       const QPointF origin(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift);
       if (!device) {

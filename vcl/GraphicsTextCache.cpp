@@ -111,6 +111,9 @@ std::shared_ptr<TLaidOutLine> LineOf(const TTextFont& font, const QString& text,
   return TextCaches().Lines.Find(TLineKey{font.Serial, text, use}, measured);
 }
 
+// Looked up while another line is made, before that one is kept: only the width is taken.
+int PlainLineWidth(const TTextFont& font, const QString& text) { return LineOf(font, text, luPlain)->Width; }
+
 const TTextFont& TFont::TextFont() const {
   TTextCaches& caches = TextCaches();
   if (!text_font_ || text_font_->Generation != caches.Generation) {
