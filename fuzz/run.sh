@@ -5,6 +5,7 @@
 #   bash fuzz/run.sh 60                  # every target for 60 s (the CI smoke)
 #   bash fuzz/run.sh 3600 form_reader    # one target for an hour
 #   FUZZ_ARGS="-fork=2" bash fuzz/run.sh 600 menu_paint
+#   QT_MAJOR=5 bash fuzz/run.sh 60 style_menus   # built against Qt 5.15
 #
 # Each target starts from its seeds (fuzz/corpus/<target>) and from the inputs
 # of past findings (fuzz/regressions/<target>); what it learns goes to a work
@@ -16,9 +17,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
-build_dir=${BUILD_DIR:-$root/build-fuzzers}
+qt_major=${QT_MAJOR:-6}
+if [ "$qt_major" = 6 ]; then build_dir=${BUILD_DIR:-$root/build-fuzzers}; else build_dir=${BUILD_DIR:-$root/build-fuzzers-qt$qt_major}; fi
 
-args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++)
+args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKELVMENU_QT_MAJOR="$qt_major")
 if command -v ccache >/dev/null; then args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root/fuzz" -B "$build_dir" "${args[@]}" >/dev/null
 

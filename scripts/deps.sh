@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   qtbase5-dev qtbase5-dev-tools libkf5windowsystem-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-dejavu-extra fonts-wine xvfb xdotool x11-apps imagemagick
+  fonts-dejavu-core fonts-dejavu-extra fonts-wine fonts-urw-base35 xvfb xdotool x11-apps imagemagick
   clang libclang-rt-14-dev valgrind
   designer-qt6 linguist-qt6 assistant-qt6 libqt6sql6-sqlite qt6ct
   qttools5-dev-tools featherpad qpdfview

@@ -7,8 +7,9 @@
 //
 // CI runs 1,000 openings; the full soak of 10,000 is
 //   KELVMENU_SOAK_OPENINGS=10000 xvfb-run -a build/tests/KelvMenuStyleSoak_test
-// It runs on an X server for the reason DemoMemory_test gives: the headless
-// platform keeps a record of every native window it ever showed.
+// It runs on the X server it is given (the platform Qt chooses unless
+// QT_QPA_PLATFORM says otherwise), for the reason DemoMemory_test gives: the
+// headless platform keeps a record of every native window it ever showed.
 
 #include <QAction>
 #include <QApplication>
@@ -103,12 +104,15 @@ TEST_F(KelvMenuStyleSoakTest, OpeningAMenuWithASubmenuAgainAndAgainKeepsMemoryFl
   ASSERT_FALSE(HasFatalFailure());
   const int64_t growth = residentmemory::ResidentBytes() - before;
 
+  RecordProperty("Platform", QGuiApplication::platformName().toStdString());
   RecordProperty("Openings", std::to_string(openings));
   RecordProperty("ResidentGrowthBytes", std::to_string(growth));
   RecordProperty("FirstBlockMsPerOpening", std::to_string(firstBlock));
   RecordProperty("LastBlockMsPerOpening", std::to_string(lastBlock));
-  std::printf("%d openings: resident memory grew by %lld bytes; %.2f ms an opening in the first block, %.2f in the last\n",
-              openings, static_cast<long long>(growth), firstBlock, lastBlock);
+  std::printf("%d openings on %s: resident memory grew by %lld bytes; %.2f ms an opening in the first block, %.2f in "
+              "the last\n",
+              openings, qPrintable(QGuiApplication::platformName()), static_cast<long long>(growth), firstBlock,
+              lastBlock);
   if (!residentmemory::kSanitized) EXPECT_LT(growth, kAllowedGrowth);
 }
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QRawFont>
 
 #include "vcl/FontFaces.h"
+#include "vcl/Graphics.h"
 
 namespace {
 
@@ -37,6 +39,44 @@ TEST(LineMetrics, AreQt6sForEachFaceSizeAndWeight) {
     font.setPixelSize(c.PixelSize);
     font.setBold(c.Bold);
     const qtcompat::TLineMetrics metrics = qtcompat::LineMetricsOf(font);
+    EXPECT_DOUBLE_EQ(metrics.Ascent, c.Ascent);
+    EXPECT_DOUBLE_EQ(metrics.Descent, c.Descent);
+    EXPECT_EQ(metrics.Height, c.Height);
+  }
+}
+
+struct TFaceCase {
+  int PixelSize;
+  TFontStyles Style;
+  const char* Face;
+  qreal Ascent, Descent;
+  int Height;
+};
+
+// URW Bookman has only Light and Demi faces, in Type 1 files that carry no
+// tables: the face is the one Qt 6 takes for each weight, measured by the
+// rasterizer as Qt 6 measures it.
+constexpr const char* kLightAndDemiFamily = "URW Bookman";
+const TFaceCase kLightAndDemiCases[] = {
+    {11, {}, "Light", 12, 4, 16},
+    {16, {}, "Light", 17, 5, 22},
+    {12, fsItalic, "Light Italic", 13, 4, 17},
+    {13, fsBold, "Demi", 15, 4, 19},
+    {14, TFontStyles{fsBold, fsItalic}, "Demi Italic", 16, 5, 21},
+};
+
+TEST(LineMetrics, AFamilyOfLightAndDemiFacesDrawsWithTheFaceQt6TakesForEachWeight) {
+  if (QRawFont::fromFont(QFont(QString::fromLatin1(kLightAndDemiFamily))).familyName() != QLatin1String(kLightAndDemiFamily))
+    GTEST_SKIP() << kLightAndDemiFamily << " is not installed (Debian's fonts-urw-base35)";
+  for (const TFaceCase& c : kLightAndDemiCases) {
+    SCOPED_TRACE(testing::Message() << c.PixelSize << " " << c.Face);
+    TFont font;
+    font.SetName(kLightAndDemiFamily);
+    font.SetHeight(-c.PixelSize);
+    font.SetStyle(c.Style);
+    const QFont qtFont = font.QtFont();
+    EXPECT_EQ(QRawFont::fromFont(qtFont).styleName().toStdString(), c.Face);
+    const qtcompat::TLineMetrics metrics = qtcompat::LineMetricsOf(qtFont);
     EXPECT_DOUBLE_EQ(metrics.Ascent, c.Ascent);
     EXPECT_DOUBLE_EQ(metrics.Descent, c.Descent);
     EXPECT_EQ(metrics.Height, c.Height);

@@ -16,9 +16,13 @@ void UseQt6HeadlessFont() {
 
 }  // namespace
 
-// Every test program runs with one application object, headless unless the caller chose a platform.
+// Every test program runs with one application object, headless unless the
+// caller chose a platform. The long sessions that measure memory run on the
+// display they are given, as programs do, unless the caller chose otherwise.
 int main(int argc, char** argv) {
+#ifndef KELVMENU_TEST_ON_DISPLAY
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   QApplication app(argc, argv);
   UseQt6HeadlessFont();
   testing::InitGoogleTest(&argc, argv);

@@ -12,6 +12,7 @@
 #include "vcl/Graphics.h"
 #include "vcl/GraphicsPrivate.h"
 #include "vcl/NamedValues.h"
+#include "vcl/qtcompat/FaceWeight.h"
 #include "vcl/qtcompat/FontDatabase.h"
 #include "vcl/qtcompat/FontFamilies.h"
 #include "vcl/qtcompat/LineMetrics.h"
@@ -118,6 +119,7 @@ QFont BuildQtFont(const std::string& name, int height, TFontStyles style, TFontP
   qtcompat::SetFontFamilies(font, FamiliesFor(name, height));
   font.setBold(style.Contains(fsBold));
   font.setItalic(style.Contains(fsItalic));
+  qtcompat::TakeQt6Face(font);
   font.setUnderline(style.Contains(fsUnderline));
   font.setStrikeOut(style.Contains(fsStrikeOut));
   if (pitch == fpFixed) {

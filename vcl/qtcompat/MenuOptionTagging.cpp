@@ -1,5 +1,7 @@
 #include "vcl/qtcompat/MenuOptionTagging.h"
 
+#include <utility>
+
 #if QT_VERSION_MAJOR < 6
 
 namespace qtcompat {
@@ -22,15 +24,41 @@ const QStyleOption* Tagged(const TMenuOptionTagger& Tagger, const QAction* Actio
   return &Copy;
 }
 
-// The visible action whose item's rectangle holds Rect, which Qt paints an item in.
-const QAction* PaintedAction(const TMenuOptionTagger& Tagger, const QRect& Rect, const QWidget& Widget) {
-  if (Rect.isEmpty()) return nullptr;
+TMenuOptionTagger::TRectKey KeyOf(const QRect& Rect) { return {Rect.left(), Rect.top(), Rect.width(), Rect.height()}; }
+
+// The first visible action whose item has each rectangle.
+TMenuOptionTagger::TActionsByRect ActionsByRect(const TMenuOptionTagger& Tagger, const QWidget& Widget) {
+  TMenuOptionTagger::TActionsByRect actions;
   for (const QAction* action : Widget.actions())
-    if (action->isVisible() && Tagger.MenuActionGeometry(*action).contains(Rect)) return action;
-  return nullptr;
+    if (action->isVisible()) actions.emplace(KeyOf(Tagger.MenuActionGeometry(*action)), action);
+  return actions;
+}
+
+const QAction* Find(const TMenuOptionTagger::TActionsByRect& Actions, const QRect& Rect) {
+  const auto found = Actions.find(KeyOf(Rect));
+  return found == Actions.end() ? nullptr : found->second;
 }
 
 }  // namespace
+
+TMenuOptionTagger::TPaintPass::TPaintPass(TMenuOptionTagger& Tagger)
+    : tagger_(Tagger), was_painting_(std::exchange(Tagger.painting_, true)) {
+  tagger_.painted_actions_.reset();
+}
+
+TMenuOptionTagger::TPaintPass::~TPaintPass() {
+  tagger_.painting_ = was_painting_;
+  tagger_.painted_actions_.reset();
+}
+
+// The visible action whose item Qt paints in Rect. During a paint the actions
+// are indexed once; a paint outside the widget's own looks them up afresh.
+const QAction* PaintedAction(const TMenuOptionTagger& Tagger, const QRect& Rect, const QWidget& Widget) {
+  if (Rect.isEmpty()) return nullptr;
+  if (!Tagger.painting_) return Find(ActionsByRect(Tagger, Widget), Rect);
+  if (!Tagger.painted_actions_) Tagger.painted_actions_ = ActionsByRect(Tagger, Widget);
+  return Find(*Tagger.painted_actions_, Rect);
+}
 
 // Qt measures the visible actions in order, so the search starts after the
 // last match and normally ends at once; it wraps round for a new layout.

@@ -17,6 +17,12 @@
 #include <QMenuBar>
 #include <QStyleOptionMenuItem>
 
+#if QT_VERSION_MAJOR < 6
+#include <map>
+#include <optional>
+#include <tuple>
+#endif
+
 namespace qtcompat {
 
 // A menu or menu bar widget that adds to its items' options what its style needs.
@@ -32,14 +38,40 @@ class TMenuOptionTagger {
   // Where Action's item is in the widget.
   virtual QRect MenuActionGeometry(const QAction& Action) const = 0;
 
+  // A visible action's item rectangle as left, top, width and height.
+  using TRectKey = std::tuple<int, int, int, int>;
+  using TActionsByRect = std::map<TRectKey, const QAction*>;
+
+ protected:
+  // While the widget paints, its items hold still: their actions are indexed
+  // by geometry once for the whole paint, because Qt 5 looks each action's
+  // geometry up by walking the widget's actions.
+  class TPaintPass {
+   public:
+    explicit TPaintPass(TMenuOptionTagger& Tagger);
+    ~TPaintPass();
+    TPaintPass(const TPaintPass&) = delete;
+    TPaintPass& operator=(const TPaintPass&) = delete;
+
+   private:
+    TMenuOptionTagger& tagger_;
+    bool was_painting_;
+  };
+  // Actions added, changed or deleted while a paint runs (by a handler it calls) are indexed anew.
+  void ForgetPaintedActions() { painted_actions_.reset(); }
+
  private:
   friend const QStyleOption* TaggedForMeasuring(QStyle::ContentsType, const QStyleOption*, const QWidget*,
                                                 QStyleOptionMenuItem&);
   friend const QStyleOption* TaggedForPainting(QStyle::ControlElement, const QStyleOption*, const QWidget*,
                                                QStyleOptionMenuItem&);
   friend const QAction* MeasuredAction(const TMenuOptionTagger&, const QStyleOptionMenuItem&, const QWidget&);
+  friend const QAction* PaintedAction(const TMenuOptionTagger&, const QRect&, const QWidget&);
   // The index of the action after the last one measured.
   mutable qsizetype measure_cursor_ = 0;
+  bool painting_ = false;
+  // The visible actions by their items' rectangles, for the paint under way.
+  mutable std::optional<TActionsByRect> painted_actions_;
 #endif
 };
 
@@ -61,6 +93,16 @@ class TTaggingMenuWidget : public MenuWidget, public TMenuOptionTagger {
   }
   QRect MenuActionGeometry(const QAction& Action) const override {
     return MenuWidget::actionGeometry(const_cast<QAction*>(&Action));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override {
+    const TPaintPass pass(*this);
+    MenuWidget::paintEvent(Event);
+  }
+  void actionEvent(QActionEvent* Event) override {
+    ForgetPaintedActions();
+    MenuWidget::actionEvent(Event);
   }
 #endif
 };
