@@ -7,14 +7,19 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSpinBox>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "component/KelvMenu3.h"
+#include "qtstyle/StyleSettings.h"
 #include "settings/SettingsControls.h"
 #include "settings/SettingsPreview.h"
 #include "vcl/QtBridge.h"
@@ -82,8 +87,11 @@ TEST(SettingsControls, FontIsTheChosenOneUntilTheMenusOwnIsChosen) {
   TKelvMenu painter(nullptr);
   const TKelvMenu defaults(nullptr);
   TSettingsControls controls(painter, [] {});
-  auto* ownFont = controls.findChild<QPushButton*>("MenuFont");
-  EXPECT_FALSE(ownFont->isEnabled());
+  auto* ownFont = controls.findChild<QCheckBox*>("MenuFont");
+  auto* choose = controls.findChild<QPushButton*>("Font");
+  ASSERT_TRUE(ownFont && choose);
+  EXPECT_TRUE(ownFont->isChecked());
+  EXPECT_FALSE(choose->isEnabled()) << "nothing to choose while each menu keeps its own";
   QFont chosen(QStringLiteral("DejaVu Sans"));
   chosen.setPixelSize(17);
   chosen.setBold(true);
@@ -91,10 +99,15 @@ TEST(SettingsControls, FontIsTheChosenOneUntilTheMenusOwnIsChosen) {
   EXPECT_EQ(painter.Font()->Name(), "DejaVu Sans");
   EXPECT_EQ(painter.Font()->Height(), -17);
   EXPECT_TRUE(painter.Font()->Style().Contains(fsBold));
-  EXPECT_TRUE(ownFont->isEnabled());
+  EXPECT_FALSE(ownFont->isChecked());
+  EXPECT_TRUE(choose->isEnabled());
+  EXPECT_EQ(choose->text().toStdString(), "DejaVu Sans, 13 pt (17 px)") << "in points, as the dialog shows it";
   ownFont->click();
   EXPECT_EQ(painter.Font()->Name(), defaults.Font()->Name());
   EXPECT_EQ(painter.Font()->Height(), defaults.Font()->Height());
+  ownFont->click();
+  EXPECT_TRUE(HasOwnFont(painter)) << "unticked, the menus take a font of their own";
+  EXPECT_TRUE(choose->isEnabled());
 }
 
 TEST(SettingsControls, ControlsASettingMakesMeaninglessAreDisabled) {
@@ -187,6 +200,50 @@ TEST(SettingsControls, PreviewMenusStayInTheWindowWhateverKeysArePressed) {
   EXPECT_TRUE(dropDown.isVisible());
   EXPECT_EQ(dropDown.geometry(), place);
   EXPECT_EQ(dropDown.grab().toImage(), before) << "the selection stays where it is shown";
+}
+
+// Turns the wheel a step over the middle of Control, as a mouse does: Steps > 0 away from the person.
+void WheelOver(QWidget& Control, int Steps) {
+  const QPointF middle = QRectF(Control.rect()).center();
+  QWheelEvent wheel(middle, Control.mapToGlobal(middle), QPoint(), QPoint(0, Steps * QWheelEvent::DefaultDeltasPerStep),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  // As from the mouse, passed on to the parent when ignored (sendEvent would take it for the program's own).
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  qApp->notify(&Control, &wheel);
+}
+
+// A panel taller than its window is scrolled with the wheel: passing over a
+// control changes nothing; the wheel changes a control only once it has the focus.
+TEST(SettingsControls, WheelChangesOnlyTheControlWithTheFocus) {
+  for (const char* name : {"ColorScheme", "SelectionShape", "SelectedDrawingStyle", "CurvatureX", "ShadowPosY",
+                           "ShadowAlpha"}) {
+    SCOPED_TRACE(name);
+    TKelvMenu painter(nullptr);
+    QScrollArea panel;
+    auto* controls = new TSettingsControls(painter, [] {});
+    panel.setWidget(controls);
+    panel.setWidgetResizable(true);
+    panel.resize(controls->sizeHint().width() + 40, 200);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto* control = controls->findChild<QWidget*>(name);
+    ASSERT_TRUE(control && control->isEnabled());
+    control->clearFocus();  // the window gave the first control the focus
+    panel.ensureWidgetVisible(control);
+    QScrollBar& bar = *panel.verticalScrollBar();
+    const int scrolled = bar.value();
+    const int64_t before = Ordinal(painter, name);
+    WheelOver(*control, -1);
+    EXPECT_EQ(Ordinal(painter, name), before) << "unchanged without the focus";
+    EXPECT_TRUE(bar.value() > scrolled || scrolled == bar.maximum()) << "the panel scrolled instead";
+    WheelOver(*control, 1);
+    EXPECT_EQ(Ordinal(painter, name), before) << "unchanged without the focus";
+    control->setFocus();
+    panel.ensureWidgetVisible(control);
+    WheelOver(*control, -1);
+    if (Ordinal(painter, name) == before) WheelOver(*control, 1);  // it was at the end the first step goes to
+    EXPECT_NE(Ordinal(painter, name), before) << "with the focus the wheel changes it";
+  }
 }
 
 }  // namespace
