@@ -7,8 +7,10 @@
 
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "qtstyle/StyleSettings.h"
+#include "settings/SettingsRepair.h"
 #include "vcl/FormText.h"
 
 namespace {
@@ -42,10 +44,19 @@ void TSettingsDocument::Take(TOwned<TKelvMenu> Painter) {
 
 bool TSettingsDocument::Revert(std::string& Error) {
   TStyleSettings settings = DefaultStyleSettings();
-  const bool read = TryReadStyleSettings(path_, settings, Error);
+  std::string text;
+  std::vector<std::string> problems;
+  const bool readable = TryReadStyleSettingsText(path_, text, Error) &&
+                        (text.empty() || ReadKeepingWhatReads(text, settings, problems));
   Take(std::move(settings.Painter));
   saved_text_ = Text();
-  return read;
+  if (!problems.empty()) {
+    Error.clear();
+    for (const std::string& problem : problems) Error += (Error.empty() ? "" : "\n") + problem;
+  }
+  // What was read of a repaired file differs from it: a save writes the repair.
+  if (readable && !problems.empty()) saved_text_ = text;
+  return readable && problems.empty();
 }
 
 void TSettingsDocument::Defaults() {

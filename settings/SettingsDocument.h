@@ -20,10 +20,15 @@ class TSettingsDocument {
   // The settings being edited; edits show in Modified and are saved by Save.
   TKelvMenu& Painter() const { return *painter_; }
 
-  // Reads the file again. A missing file gives the defaults; one that cannot
-  // be read gives the defaults too, returns false and says why in Error, and
-  // counts as unmodified, so that only a save replaces it.
+  // Reads the file again. A missing file gives the defaults. A file with lines
+  // that cannot be read keeps every line that can, returns false, names each
+  // line left out in Error (one line each) and counts as modified, so that a
+  // save writes the repaired file. One that cannot be read at all gives the
+  // defaults, returns false and says why in Error, and counts as unmodified,
+  // so that only a save replaces it.
   bool Revert(std::string& Error);
+  // Edits another file from now on (Save As); nothing is read or written.
+  void SetPath(std::string Path) { path_ = std::move(Path); }
   // The painter's defaults (a change until saved).
   void Defaults();
   // Writes the settings to the file, making its folder when missing; false

@@ -1,12 +1,16 @@
 #pragma once
 // The settings program's window: the controls beside the live preview, the
-// file's name, and Defaults, Revert and Save. Closing with unsaved changes
-// asks whether to save them.
+// file's name, and Open, Save As, Defaults, Revert and Save (Ctrl+O,
+// Ctrl+Shift+S, Ctrl+S). Closing (Ctrl+Q, Ctrl+W) or opening another file
+// with unsaved changes asks whether to save them.
 
 #include <QWidget>
 
+#include <functional>
+
 #include "settings/SettingsDocument.h"
 
+class QKeySequence;
 class QLabel;
 class QPushButton;
 class TSettingsControls;
@@ -24,6 +28,9 @@ class TSettingsWindow : public QWidget {
   void Save();
   void Revert();
   void Defaults();
+  // Edits Path from now on: reads it, or writes the settings there.
+  void Open(const std::string& Path);
+  void SaveAs(const std::string& Path);
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -34,6 +41,11 @@ class TSettingsWindow : public QWidget {
   void Changed();
   bool ConfirmDiscard();
   void Tell(const QString& Title, const std::string& Error);
+  void TellUnread(const std::string& Error, Qt::ConnectionType When);
+  void AddShortcut(const QKeySequence& Keys, std::function<void()> Action);
+  void OpenChosen();
+  void SaveAsChosen();
+  QPoint BesidePreview(QSize Size) const;
 
   TSettingsDocument document_;
   TSettingsControls* controls_;
