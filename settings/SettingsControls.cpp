@@ -110,7 +110,8 @@ const char* const kDrawingStyleWords[] = {
     "the image as it is, the selection showing through its transparent parts",
 };
 
-// The text colours people must be able to read, each against what lies behind it.
+// The text colours people must be able to read, each against what lies behind it
+// (disabled text is meant to stand back, and is not among them).
 struct TContrastPair {
   const char* Text;
   const char* Background;
@@ -119,7 +120,6 @@ struct TContrastPair {
 const TContrastPair kContrastPairs[] = {
     {"TextColor", "BackColor", "the menu"},
     {"TextColor", "MenuBarColor", "the menu bar"},
-    {"DisableTextColor", "BackColor", "the menu"},
     {"SelectedTextColor", "SelectedBackColor", "the selection"},
 };
 
@@ -138,10 +138,16 @@ QGroupBox* Group(const char* Title, QLayout* Layout) {
 
 TSettingsControls::TSettingsControls(TKelvMenu& Painter, TChanged Changed, QWidget* Parent)
     : QWidget(Parent), painter_(&Painter), changed_(std::move(Changed)) {
-  auto* layout = new QVBoxLayout(this);
-  for (QWidget* group : {ColorGroup(), SelectionGroup(), ImageGroup(), ShadowGroup(), TextGroup()})
-    layout->addWidget(group);
-  layout->addStretch();
+  // Two columns, so that the whole panel fits a small laptop's screen.
+  auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  for (QWidget* group : {ColorGroup(), SelectionGroup()}) left->addWidget(group);
+  for (QWidget* group : {ImageGroup(), ShadowGroup(), TextGroup()}) right->addWidget(group);
+  for (QVBoxLayout* column : {left, right}) {
+    column->addStretch();
+    layout->addLayout(column);
+  }
   RefreshAll();
 }
 

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,6 +30,9 @@ QString ReadablePath(const std::string& Path) {
   if (home != QStringLiteral("/") && path.startsWith(home + '/')) return QStringLiteral("~") + path.mid(home.size());
   return path;
 }
+
+// Beside the panel, for its scroll bar when the window is low.
+constexpr int kScrollBarRoom = 24;
 
 const QString kFileKinds = QStringLiteral("Settings (*.txt);;All files (*)");
 
@@ -51,8 +55,7 @@ TSettingsWindow::TSettingsWindow(const std::string& Path, QWidget* Parent) : QWi
   auto* scroll = new QScrollArea;
   scroll->setWidget(controls_);
   scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setMinimumWidth(controls_->sizeHint().width() + 24);
+  scroll->setFrameShape(QFrame::NoFrame);
 
   state_ = new QLabel;
   state_->setObjectName("State");
@@ -85,11 +88,15 @@ TSettingsWindow::TSettingsWindow(const std::string& Path, QWidget* Parent) : QWi
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(state_, 1);
   for (QPushButton* button : {open, saveAs, defaults, revert_, save_}) buttons->addWidget(button);
-  auto* panes = new QHBoxLayout;
+  // The panel keeps its width as the window grows; a person may move the boundary.
+  auto* panes = new QSplitter;
   panes->addWidget(scroll);
-  panes->addWidget(preview_, 1);
+  panes->addWidget(preview_);
+  panes->setStretchFactor(1, 1);
+  panes->setChildrenCollapsible(false);
+  panes->setSizes({controls_->sizeHint().width() + kScrollBarRoom, preview_->sizeHint().width()});
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(panes, 1);
+  layout->addWidget(panes, 1);
   layout->addLayout(buttons);
 
   Replaced();
@@ -157,6 +164,16 @@ QPoint TSettingsWindow::BesidePreview(QSize Size) const {
                         QPoint(std::max(available.left(), preview_->mapToGlobal(QPoint(0, 0)).x() - Size.width()),
                                controls.y())},
                        Size, available);
+}
+
+// Room for the whole panel and the preview at full size, within the screen.
+QSize TSettingsWindow::sizeHint() const {
+  constexpr int kRoom = 48;  // margins, spacing and the panel's frame and scroll bar
+  const QSize controls = controls_->sizeHint(), preview = preview_->sizeHint();
+  QSize wanted(controls.width() + preview.width() + kRoom,
+               std::max(controls.height(), preview.height()) + save_->sizeHint().height() + kRoom);
+  if (const QScreen* screen = this->screen()) wanted = wanted.boundedTo(screen->availableGeometry().size());
+  return wanted;
 }
 
 void TSettingsWindow::Save() {

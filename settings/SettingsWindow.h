@@ -25,6 +25,8 @@ class TSettingsWindow : public QWidget {
   TSettingsControls& Controls() const { return *controls_; }
   TSettingsPreview& Preview() const { return *preview_; }
 
+  QSize sizeHint() const override;
+
   void Save();
   void Revert();
   void Defaults();

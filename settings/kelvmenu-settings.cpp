@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
   const QStringList arguments = QApplication::arguments();
   const std::string path = arguments.size() > 1 ? arguments.at(1).toStdString() : StyleSettingsPath();
   TSettingsWindow window(path);
-  window.resize(1000, 640);
+  window.resize(window.sizeHint());
   window.show();
   return QApplication::exec();
 }

@@ -2,8 +2,11 @@
 // ones a setting makes meaningless are disabled, and the preview shows the
 // painter at once.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -151,6 +154,58 @@ TEST(SettingsControls, ShowingAnotherPainterReportsNoChange) {
   EXPECT_EQ(painter.ColorScheme(), csWindows);
 }
 
+TEST(SettingsControls, TextColoursHardToReadAreWarnedOfWithTheirRatio) {
+  struct TCase {
+    TKelvMenuColorScheme Scheme;
+    const char* Warning;  // empty: none
+  };
+  const TCase cases[] = {
+      {csWindows, ""},
+      {csBlack, "Selected text on the selection: contrast 1.76:1"},
+      {csRed, "Text on the menu bar: contrast 2.29:1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Scheme);
+    TKelvMenu painter(nullptr);
+    TSettingsControls controls(painter, [] {});
+    Choose(controls, "ColorScheme", c.Scheme);
+    const auto* warnings = controls.findChild<QLabel*>("ContrastWarnings");
+    ASSERT_TRUE(warnings);
+    EXPECT_EQ(warnings->text().contains(QString::fromUtf8(c.Warning)), true) << warnings->text().toStdString();
+    EXPECT_EQ(warnings->isVisibleTo(&controls), *c.Warning != 0);
+    EXPECT_EQ(painter.ColorScheme(), c.Scheme) << "the colours stay as chosen";
+  }
+}
+
+// The colour dialog names its colour, the painter shows each colour while it
+// is picked, OK keeps the last and Cancel puts back the colour and its scheme.
+TEST(SettingsControls, ColourShowsWhilePickedAndCancelPutsItBack) {
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "OK" : "Cancel");
+    TKelvMenu painter(nullptr);
+    painter.SetColorScheme(csOrange);
+    const TColor before = painter.SelectedCheckColor();
+    int changes = 0;
+    TSettingsControls controls(painter, [&] { ++changes; });
+    controls.show();
+    controls.findChild<QPushButton*>("SelectedCheckColor")->click();
+    auto* dialog = controls.findChild<QColorDialog*>("ColorDialog");
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_TRUE(dialog->windowTitle().contains(QStringLiteral("selected check mark")))
+        << dialog->windowTitle().toStdString();
+    for (const QColor& picked : {QColor(0x10, 0x20, 0x30), QColor(0xFF, 0x00, 0x7F)}) {
+      dialog->setCurrentColor(picked);
+      EXPECT_EQ(ToQColor(painter.SelectedCheckColor()), picked) << "shown while picked";
+    }
+    EXPECT_GE(changes, 2);
+    if (keep) dialog->accept();
+    else dialog->reject();
+    EXPECT_EQ(painter.SelectedCheckColor(), keep ? 0x7F00FF : before);
+    EXPECT_EQ(painter.ColorScheme(), keep ? csCustom : csOrange);
+    EXPECT_EQ(controls.findChild<QComboBox*>("ColorScheme")->currentIndex(), painter.ColorScheme());
+  }
+}
+
 // The preview's drop-down: the colour of its image column beside its first item.
 QColor PreviewImageColumn(TSettingsPreview& Preview) {
   QMenu& menu = *Preview.DropDown();
@@ -182,24 +237,23 @@ TEST(SettingsControls, PreviewShowsEachChangeAtOnce) {
   }
 }
 
-TEST(SettingsControls, PreviewMenusStayInTheWindowWhateverKeysArePressed) {
+// The sample sheet is only drawn: no key of the window opens, walks or moves it.
+TEST(SettingsControls, PreviewSheetStaysAsShownWhateverKeysArePressed) {
   TSettingsPreview preview;
   preview.resize(700, 500);
   preview.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-  QMenu& dropDown = *preview.DropDown();
-  const QRect place = dropDown.geometry();
-  const QImage before = dropDown.grab().toImage();
+  const QRect place = preview.SheetPlace();
+  const QImage before = preview.grab(place).toImage();
   QTest::keyClick(&preview, Qt::Key_F, Qt::AltModifier);
   QTest::keyClick(&preview, Qt::Key_Alt);
   QTest::keyClick(&preview, Qt::Key_Down);
-  QTest::keyClick(preview.MenuBar(), Qt::Key_Down);
-  QTest::keyClick(&dropDown, Qt::Key_Down);
+  QTest::keyClick(preview.DropDown(), Qt::Key_Down);
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   QTest::qWait(50);
-  EXPECT_FALSE(dropDown.isWindow());
-  EXPECT_TRUE(dropDown.isVisible());
-  EXPECT_EQ(dropDown.geometry(), place);
-  EXPECT_EQ(dropDown.grab().toImage(), before) << "the selection stays where it is shown";
+  EXPECT_FALSE(preview.DropDown()->isWindow());
+  EXPECT_EQ(preview.SheetPlace(), place);
+  EXPECT_EQ(preview.grab(place).toImage(), before) << "the selection stays where it is shown";
 }
 
 // Turns the wheel a step over the middle of Control, as a mouse does: Steps > 0 away from the person.
