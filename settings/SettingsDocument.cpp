@@ -15,9 +15,6 @@
 
 namespace {
 
-// The name a saved painter goes by, as a form names its first one.
-const char* const kPainterName = "KelvMenu1";
-
 // The form writer saves a font's attributes and an empty collection whatever
 // they are; a property line that the defaults would write too tells the
 // reader, which starts from the defaults, nothing.
@@ -39,7 +36,7 @@ TSettingsDocument::TSettingsDocument(std::string Path) : path_(std::move(Path)) 
 
 void TSettingsDocument::Take(TOwned<TKelvMenu> Painter) {
   painter_ = std::move(Painter);
-  if (painter_->Name().empty()) painter_->SetName(kPainterName);
+  if (painter_->Name().empty()) painter_->SetName(kSettingsPainterName);
 }
 
 bool TSettingsDocument::Revert(std::string& Error) {
@@ -87,8 +84,13 @@ bool TSettingsDocument::Save(std::string& Error) {
   return true;
 }
 
-std::string TSettingsDocument::Text() const {
+std::string TSettingsDocument::Text() const { return SettingsText(*painter_); }
+
+void TSettingsDocument::Use(TOwned<TKelvMenu> Painter) { Take(std::move(Painter)); }
+
+std::string SettingsText(const TKelvMenu& Painter) {
   TOwned<TKelvMenu> defaults = DefaultStyleSettings().Painter;
-  defaults->SetName(painter_->Name());
-  return WithoutDefaultLines(WriteComponentText(painter_.get()), WriteComponentText(defaults.get()));
+  defaults->SetName(Painter.Name());
+  // The writer only reads what it writes.
+  return WithoutDefaultLines(WriteComponentText(const_cast<TKelvMenu*>(&Painter)), WriteComponentText(defaults.get()));
 }

@@ -11,6 +11,12 @@
 
 #include "component/KelvMenu3.h"
 
+// The name a saved painter goes by, as a form names its first one.
+inline constexpr const char* kSettingsPainterName = "KelvMenu1";
+
+// Painter's settings as a settings file holds them: what differs from the defaults.
+std::string SettingsText(const TKelvMenu& Painter);
+
 class TSettingsDocument {
  public:
   // Starts from the defaults; Revert reads the file.
@@ -37,6 +43,8 @@ class TSettingsDocument {
 
   // The settings as they would be saved.
   std::string Text() const;
+  // Edits Painter from now on (a theme picked): a change until saved.
+  void Use(TOwned<TKelvMenu> Painter);
   // The settings differ from what the file was read or saved with.
   bool Modified() const { return Text() != saved_text_; }
 

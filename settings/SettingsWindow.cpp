@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 
 #include "settings/SettingsControls.h"
 #include "settings/SettingsPreview.h"
+#include "settings/ThemeGallery.h"
 
 namespace {
 
@@ -89,8 +91,17 @@ TSettingsWindow::TSettingsWindow(const std::string& Path, QWidget* Parent) : QWi
   buttons->addWidget(state_, 1);
   for (QPushButton* button : {open, saveAs, defaults, revert_, save_}) buttons->addWidget(button);
   // The panel keeps its width as the window grows; a person may move the boundary.
+  gallery_ = new TThemeGallery(
+      TThemeStore(), [this] { return document_.Text(); },
+      [this](TStyleSettings Theme) {
+        document_.Use(std::move(Theme.Painter));
+        Replaced();
+      });
+  auto* pages = new QTabWidget;
+  pages->addTab(scroll, QStringLiteral("Settin&gs"));
+  pages->addTab(gallery_, QStringLiteral("T&hemes"));
   auto* panes = new QSplitter;
-  panes->addWidget(scroll);
+  panes->addWidget(pages);
   panes->addWidget(preview_);
   panes->setStretchFactor(1, 1);
   panes->setChildrenCollapsible(false);

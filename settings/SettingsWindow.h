@@ -1,5 +1,6 @@
 #pragma once
-// The settings program's window: the controls beside the live preview, the
+// The settings program's window: the controls, and on a page beside them the
+// gallery of themes, beside the live preview; the
 // file's name, and Open, Save As, Defaults, Revert and Save (Ctrl+O,
 // Ctrl+Shift+S, Ctrl+S). Closing (Ctrl+Q, Ctrl+W) or opening another file
 // with unsaved changes asks whether to save them.
@@ -15,6 +16,7 @@ class QLabel;
 class QPushButton;
 class TSettingsControls;
 class TSettingsPreview;
+class TThemeGallery;
 
 class TSettingsWindow : public QWidget {
  public:
@@ -24,6 +26,7 @@ class TSettingsWindow : public QWidget {
   TSettingsDocument& Document() { return document_; }
   TSettingsControls& Controls() const { return *controls_; }
   TSettingsPreview& Preview() const { return *preview_; }
+  TThemeGallery& Gallery() const { return *gallery_; }
 
   QSize sizeHint() const override;
 
@@ -52,6 +55,7 @@ class TSettingsWindow : public QWidget {
   TSettingsDocument document_;
   TSettingsControls* controls_;
   TSettingsPreview* preview_;
+  TThemeGallery* gallery_;
   QLabel* state_;
   QPushButton* save_;
   QPushButton* revert_;

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@
 #include "component/KelvMenu3.h"
 #include "settings/SettingsControls.h"
 #include "settings/SettingsWindow.h"
+#include "settings/ThemeGallery.h"
 
 namespace {
 
@@ -172,6 +175,33 @@ TEST(SettingsWindow, KeysSaveAndClose) {
     EXPECT_TRUE(asked);
     EXPECT_NE(Contents(path).find("csRed"), std::string::npos) << "discarded";
   }
+}
+
+// A theme is picked with one click in the gallery, and the current settings saved as one's own.
+TEST(SettingsWindow, GalleryPicksAThemeWithOneClick) {
+  QTemporaryDir dir;
+  qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+  const std::string path = dir.filePath("settings.txt").toStdString();
+  std::ofstream(path, std::ios::binary) << kOlive;
+  TSettingsWindow window(path);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QListWidget& list = *window.Gallery().List();
+  list.window()->findChild<QTabWidget*>()->setCurrentWidget(&window.Gallery());
+  const auto red = list.findItems(QStringLiteral("Red"), Qt::MatchExactly);
+  ASSERT_EQ(red.size(), 1);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(red[0]).center());
+  EXPECT_EQ(window.Document().Painter().ColorScheme(), csRed);
+  EXPECT_TRUE(window.Document().Modified());
+  EXPECT_EQ(window.Controls().findChild<QComboBox*>("ColorScheme")->currentIndex(), csRed);
+  std::string error;
+  ASSERT_TRUE(window.Gallery().SaveCurrent("Mine", error)) << error;
+  EXPECT_EQ(list.findItems(QStringLiteral("Mine"), Qt::MatchExactly).size(), 1);
+  EXPECT_EQ(Contents(dir.filePath("data/kelvmenu/themes/Mine.txt").toStdString()),
+            "object KelvMenu1: TKelvMenu\n  ColorScheme = csRed\nend\n");
+  window.Document().Revert(error);
+  EXPECT_TRUE(window.close());
+  qunsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
