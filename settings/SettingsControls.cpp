@@ -3,8 +3,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -84,14 +82,9 @@ TColor FromQColor(const QColor& Color) {
   return static_cast<TColor>(Color.red() | (Color.green() << 8) | (Color.blue() << 16));
 }
 
-// Font sizes are stored in pixels; a person chooses them in points, as the font dialog shows them.
-constexpr double kPointsPerInch = 72;
-
-double PointsOfPixels(int Pixels) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const double dotsPerInch = screen ? screen->logicalDotsPerInchY() : 96;
-  return Pixels * kPointsPerInch / dotsPerInch;
-}
+// Font sizes are stored in pixels; a person chooses them in points, as the font
+// dialog shows them, converted as the font's own setter converts them.
+double PointsOfPixels(int Pixels) { return static_cast<double>(Pixels) * kPointsPerInch / kScreenPixelsPerInch; }
 
 QString FontText(const TKelvMenu& Painter) {
   const QFont font = Painter.Font()->QtFont();

@@ -105,6 +105,10 @@ TEST(SettingsControls, FontIsTheChosenOneUntilTheMenusOwnIsChosen) {
   EXPECT_FALSE(ownFont->isChecked());
   EXPECT_TRUE(choose->isEnabled());
   EXPECT_EQ(choose->text().toStdString(), "DejaVu Sans, 13 pt (17 px)") << "in points, as the dialog shows it";
+  QFont inPoints(QStringLiteral("DejaVu Serif"));
+  inPoints.setPointSize(14);
+  controls.PickFont(inPoints);
+  EXPECT_EQ(choose->text().toStdString(), "DejaVu Serif, 14 pt (19 px)") << "the points the dialog was given";
   ownFont->click();
   EXPECT_EQ(painter.Font()->Name(), defaults.Font()->Name());
   EXPECT_EQ(painter.Font()->Height(), defaults.Font()->Height());
@@ -258,8 +262,8 @@ TEST(SettingsControls, PreviewSheetStaysAsShownWhateverKeysArePressed) {
 
 // Turns the wheel a step over the middle of Control, as a mouse does: Steps > 0 away from the person.
 void WheelOver(QWidget& Control, int Steps) {
-  const QPointF middle = QRectF(Control.rect()).center();
-  QWheelEvent wheel(middle, Control.mapToGlobal(middle), QPoint(), QPoint(0, Steps * QWheelEvent::DefaultDeltasPerStep),
+  const QPoint middle = Control.rect().center();
+  QWheelEvent wheel(QPointF(middle), QPointF(Control.mapToGlobal(middle)), QPoint(), QPoint(0, Steps * QWheelEvent::DefaultDeltasPerStep),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   // As from the mouse, passed on to the parent when ignored (sendEvent would take it for the program's own).
   QSpontaneKeyEvent::setSpontaneous(&wheel);

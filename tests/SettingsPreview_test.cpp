@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -63,7 +64,10 @@ TEST(SettingsPreview, SubmenusOpenAndThePointerSelects) {
   for (QAction* action : file.actions())
     if (action->menu()) reopen = action;
   ASSERT_TRUE(reopen);
-  QTest::mouseMove(&file, file.actionGeometry(reopen).center());
+  // The pointer comes to rest on Reopen (sent, as a headless Qt 5 moves no pointer).
+  QMouseEvent move(QEvent::MouseMove, QPointF(file.actionGeometry(reopen).center()), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&file, &move);
   EXPECT_TRUE(QTest::qWaitFor([&] { return file.activeAction() == reopen; }, kWaitMilliseconds));
   EXPECT_TRUE(QTest::qWaitFor([&] { return reopen->menu()->isVisible(); }, kWaitMilliseconds));
 }
