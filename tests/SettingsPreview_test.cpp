@@ -65,8 +65,9 @@ TEST(SettingsPreview, SubmenusOpenAndThePointerSelects) {
     if (action->menu()) reopen = action;
   ASSERT_TRUE(reopen);
   // The pointer comes to rest on Reopen (sent, as a headless Qt 5 moves no pointer).
-  QMouseEvent move(QEvent::MouseMove, QPointF(file.actionGeometry(reopen).center()), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
+  const QPoint onReopen = file.actionGeometry(reopen).center();
+  QMouseEvent move(QEvent::MouseMove, QPointF(onReopen), QPointF(file.mapToGlobal(onReopen)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&file, &move);
   EXPECT_TRUE(QTest::qWaitFor([&] { return file.activeAction() == reopen; }, kWaitMilliseconds));
   EXPECT_TRUE(QTest::qWaitFor([&] { return reopen->menu()->isVisible(); }, kWaitMilliseconds));
