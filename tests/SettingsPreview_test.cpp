@@ -47,6 +47,9 @@ TEST(SettingsPreview, BarsOpenTheirMenusByKeyboardAndMouse) {
       << "Right goes on to Edit";
   QTest::keyClick(OpenPopup(), Qt::Key_Escape);
   CloseMenus();
+  QTest::keyClick(&shown.preview, Qt::Key_Alt);
+  EXPECT_TRUE(bar.hasFocus()) << "Alt alone is the first bar's, as in every program";
+  QTest::keyClick(&bar, Qt::Key_Escape);
   for (QMenuBar* which : {&bar, shown.preview.MirroredMenuBar()}) {
     QAction* view = which->actions().at(2);
     QTest::mouseClick(which, Qt::LeftButton, Qt::NoModifier, which->actionGeometry(view).center());
