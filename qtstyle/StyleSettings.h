@@ -44,4 +44,13 @@ bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std
 // defaults and one line on Errors that names the file and what is wrong.
 TStyleSettings ReadStyleSettings(const std::string& Path, std::ostream& Errors);
 
+// The two steps of TryReadStyleSettings, for a program that edits the file:
+// the text of Path, read with the same refusals (a missing file reads as
+// empty), and the settings a text describes, refused as the file's would be.
+bool TryReadStyleSettingsText(const std::string& Path, std::string& Text, std::string& Error);
+bool TryParseStyleSettings(const std::string& Text, TStyleSettings& Settings, std::string& Error);
+// The shadow setting of the style's own settings beside Path (on when there are none),
+// read and refused as TryReadStyleSettings reads and refuses it.
+bool TryReadMenuShadow(const std::string& Path, bool& MenuShadow, std::string& Error);
+
 inline constexpr size_t kMaxSettingsBytes = 1 << 20;
