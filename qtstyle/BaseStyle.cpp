@@ -13,7 +13,7 @@ namespace {
 const QString kFallbackStyle = QStringLiteral("Fusion");
 
 // Set while a base is chosen from the platform theme's styles (see the header).
-thread_local bool choosing_from_theme = false;
+bool choosing_from_theme = false;
 
 bool IsThisStyle(const QString& Key) { return Key.compare(kKelvMenuStyleKey, Qt::CaseInsensitive) == 0; }
 

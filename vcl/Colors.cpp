@@ -18,7 +18,7 @@ std::optional<TSystemColorTable>& PinnedSystemColors() {
 }
 
 // The palette of the innermost TSystemPaletteScope.
-thread_local const QPalette* scoped_palette = nullptr;
+const QPalette* scoped_palette = nullptr;
 
 struct TPaletteColor {
   QPalette::ColorGroup Group;
