@@ -12,6 +12,8 @@ namespace {
 constexpr double kMinColumnContrast = 1.1;
 // How far toward the text colour the image column goes when the buttons do not stand out.
 constexpr double kColumnTowardText = 0.1;
+// Text this far from its background reads well (the web's accessibility guidelines).
+constexpr double kReadableContrast = 4.5;
 
 TColor ToTColor(const QColor& Colour) { return RGB(Colour.red(), Colour.green(), Colour.blue()); }
 
@@ -30,14 +32,26 @@ double RelativeLuminance(const QColor& Colour) {
   return 0.2126 * Linear(Colour.red()) + 0.7152 * Linear(Colour.green()) + 0.0722 * Linear(Colour.blue());
 }
 
+// Whether a drop-down's items take the window's colours instead of the base's:
+// only where a program sets its own text colour over the desktop's base, so
+// that the base's text cannot be read and the window's reads better.
+bool ItemsOnWindowColour(const QPalette& Palette) {
+  constexpr QPalette::ColorGroup active = QPalette::Active;
+  const double onBase = ContrastRatio(Palette.color(active, QPalette::Text), Palette.color(active, QPalette::Base));
+  const double onWindow =
+      ContrastRatio(Palette.color(active, QPalette::WindowText), Palette.color(active, QPalette::Window));
+  return onBase < kReadableContrast && onWindow > onBase;
+}
+
 }  // namespace
 
 TPaletteColors PaletteColors(const QPalette& Palette, bool MenuBarItem) {
   constexpr QPalette::ColorGroup active = QPalette::Active;
-  const QColor back = Palette.color(active, QPalette::Base);
-  const QColor text = Palette.color(active, MenuBarItem ? QPalette::WindowText : QPalette::Text);
-  const QColor disabledText =
-      Palette.color(QPalette::Disabled, MenuBarItem ? QPalette::WindowText : QPalette::Text);
+  const bool itemsOnWindow = !MenuBarItem && ItemsOnWindowColour(Palette);
+  const QColor back = Palette.color(active, itemsOnWindow ? QPalette::Window : QPalette::Base);
+  const QPalette::ColorRole textRole = MenuBarItem || itemsOnWindow ? QPalette::WindowText : QPalette::Text;
+  const QColor text = Palette.color(active, textRole);
+  const QColor disabledText = Palette.color(QPalette::Disabled, textRole);
   const TColor shadow = ToTColor(Palette.color(active, QPalette::Shadow));
   return {.Back = ToTColor(back),
           .MenuBar = ToTColor(Palette.color(active, QPalette::Window)),

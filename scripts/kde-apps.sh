@@ -7,6 +7,7 @@
 # come from a kdeglobals in a temporary XDG_CONFIG_HOME, as KDE writes it.
 #
 #   bash scripts/kde-apps.sh [FOLDER]     pictures into FOLDER (docs/kde)
+#   KDE_APPS="kate ark" bash scripts/kde-apps.sh     only the programs named
 #
 # The Qt 5 programs use the Qt 5 build's plugin ($BUILD_DIR_QT5, build-qt5),
 # the Qt 6 program the Qt 6 build's ($BUILD_DIR, build); both are chosen with
@@ -14,7 +15,8 @@
 # that is not installed is skipped with a line saying so.
 # Needs: xvfb, xdotool, imagemagick, dbus, plasma-integration, breeze,
 # breeze-icon-theme, and the programs (kate dolphin okular konsole gwenview ark
-# kcalc featherpad for Qt 5; linguist-qt6 for Qt 6); not needed by the tests.
+# kcalc featherpad pcmanfm-qt qterminal keepassxc qbittorrent for Qt 5;
+# linguist-qt6 qtcreator for Qt 6); not needed by the tests.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,6 +46,9 @@ mkdir -p "$folder"
 source "$root/scripts/lib/virtual-display.sh"
 start_virtual_display
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=kde QT_STYLE_OVERRIDE=kelvmenu
+# A KDE session as Plasma starts one: Qt 6's own KDE theme (Debian has no KDE
+# platform theme for Qt 6) reads kdeglobals' colours and icon theme only then.
+export KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 XDG_CURRENT_DESKTOP=KDE
 
 # The settings: none (the defaults), or the orange scheme.
 printf 'object KelvMenu1: TKelvMenu\n  ColorScheme = csOrange\nend\n' >"$work/orange.txt"
@@ -57,6 +62,9 @@ make_home() {  # name, colour scheme file
     cat "/usr/share/color-schemes/$2.colors"
     printf '\n[General]\nColorScheme=%s\n\n[Icons]\nTheme=breeze\n\n[KDE]\nwidgetStyle=Breeze\n' "$2"
   } >"$home/.config/kdeglobals"
+  # qBittorrent asks for its legal notice once, before its window.
+  mkdir -p "$home/.config/qBittorrent"
+  printf '[LegalNotice]\nAccepted=true\n' >"$home/.config/qBittorrent/qBittorrent.conf"
 }
 make_home dark BreezeDark
 make_home light BreezeLight
@@ -78,7 +86,8 @@ start_app() {  # class, command...
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
 }
 
-# One program in one scene: its menu opened with KEYS (or click:X, the bar's item X pixels in), pictured as FOLDER/PROGRAM-SCENE.png.
+# One program in one scene: its menu opened with KEYS, words each a key or click:X
+# (the bar's item X pixels in), pictured as FOLDER/PROGRAM-SCENE.png.
 show() {  # name, class, plugin build, scheme (dark/light), settings, keys, command...
   local name=$1 class=$2 build=$3 scheme=$4 settings=$5 keys=$6
   shift 6
@@ -86,14 +95,17 @@ show() {  # name, class, plugin build, scheme (dark/light), settings, keys, comm
   HOME=$work/$scheme XDG_CONFIG_HOME=$work/$scheme/.config QT_PLUGIN_PATH=$build/plugins \
     KELVMENU_SETTINGS=$(settings_of "$settings") start_app "$class" "$@" || return 0
   key Escape
-  if [[ $keys == click:* ]]; then
-    # A terminal takes the keys: the menu bar's item at that distance from the window's left edge is clicked.
-    xdotool mousemove $((X + ${keys#click:})) $((Y + 10)) click 1
-    sleep "$settle"
-  else
-    # shellcheck disable=SC2086 # the keys are words
-    key $keys
-  fi
+  local step
+  for step in $keys; do
+    if [[ $step == click:* ]]; then
+      # A terminal takes the keys, and a bar without access keys has none: the
+      # menu bar's item at that distance from the window's left edge is clicked.
+      xdotool mousemove $((X + ${step#click:})) $((Y + 10)) click 1
+      sleep "$settle"
+    else
+      key "$step"
+    fi
+  done
   import -window root -crop "$shot_size+$X+$Y" +repage "$folder/$name-$scheme-$settings.png"
   key Escape Escape Escape
   stop_app
@@ -106,13 +118,19 @@ programs=(
   "okular|okular|$build_qt5|alt+v|okular"
   "konsole|konsole|$build_qt5|click:40|konsole --separate"
   "gwenview|gwenview|$build_qt5|ctrl+m alt+v|gwenview"
-  "ark|ark|$build_qt5|click:12|ark"
+  "ark|ark|$build_qt5|ctrl+m click:25|ark"
   "kcalc|kcalc|$build_qt5|alt+s|kcalc"
   "featherpad|FeatherPad|$build_qt5|alt+e|featherpad --standalone"
+  "pcmanfm-qt|pcmanfm-qt|$build_qt5|alt+f|pcmanfm-qt --new-window $work"
+  "qterminal|qterminal|$build_qt5|click:15|qterminal"
+  "keepassxc|keepassxc|$build_qt5|click:290|keepassxc"
+  "qbittorrent|qbittorrent|$build_qt5|alt+v|qbittorrent"
+  "qtcreator-qt6|qtcreator|$build_qt6|alt+f|qtcreator -noload Welcome"
   "linguist-qt6|linguist|$build_qt6|alt+f|/usr/lib/qt6/bin/linguist"
 )
 for entry in "${programs[@]}"; do
   IFS='|' read -r name class build keys command <<<"$entry"
+  [[ -z ${KDE_APPS:-} || " $KDE_APPS " == *" $name "* ]] || continue
   for scene in "dark default" "dark orange" "light default"; do
     read -r scheme settings <<<"$scene"
     # shellcheck disable=SC2086 # the command is words

@@ -54,6 +54,11 @@ const TPaletteColours kBreezeDark{"Breeze Dark", "#2a2e32", "#fcfcfc", "#1b1e20"
 const TPaletteColours kHighContrastDark{"dark high contrast", "#000000", "#ffffff", "#000000", "#ffffff", "#000000",
                                         "#ffffff",            "#000000", "#000000", "#ffff00", "#000000", "#a0a0a0",
                                         "#a0a0a0"};
+// A program that sets its own light theme's window and text colours and keeps the desktop's dark base
+// (Fusion's etched disabled text stands out on that base, but no caption is read there).
+const TPaletteColours kOwnTextOverDarkBase{"own text over a dark base", "#efefef", "#000000", "#1b1e20", "#000000",
+                                           "#efefef", "#000000", "#a0a0a0", "#000000", "#3daee9", "#ffffff",
+                                           "#808080", "#808080"};
 
 std::vector<std::pair<std::string, QPalette>> Palettes() {
   return {{"Fusion", std::unique_ptr<QStyle>(QStyleFactory::create("Fusion"))->standardPalette()},
@@ -172,6 +177,21 @@ TEST_F(StylePalette, ImageColumnStandsOutFromTheMenuInEveryPalette) {
     EXPECT_GE(ContrastRatio(shown.Column, shown.Menu), kDistinctColumnContrast)
         << shown.Column.name().toStdString() << " beside " << shown.Menu.name().toStdString();
   }
+}
+
+TEST_F(StylePalette, ProgramsOwnTextOverTheDesktopsBaseLiesOnTheWindowColour) {
+  const auto style = menushots::DefaultStyle();
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  const QPalette palette = PaletteOf(kOwnTextOverDarkBase);
+  const TContrasts ours = Contrasts(*style, palette);
+  const TContrasts fusions = Contrasts(*fusion, palette);
+  EXPECT_GE(ours.Enabled.Caption, kReadableContrast);
+  EXPECT_GE(ours.Enabled.ShortCut, kReadableContrast);
+  EXPECT_GE(ours.Selected.Caption, fusions.Selected.Caption);
+  const TMenuColours shown = Colours(*style);
+  EXPECT_EQ(shown.Menu, palette.color(QPalette::Window));
+  EXPECT_GE(ContrastRatio(shown.Column, shown.Menu), kDistinctColumnContrast)
+      << shown.Column.name().toStdString() << " beside " << shown.Menu.name().toStdString();
 }
 
 // A desktop that changes its colour scheme sends programs a new palette.
