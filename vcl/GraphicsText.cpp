@@ -277,9 +277,11 @@ QRect InkBoxOf(TLaidOutLine& line) {
 // The clip a line needs when drawn at Origin within Clip: none where it is
 // drawn from its runs and all its ink lies inside Clip, which gives the same
 // pixels, and Qt 5 blits glyphs near a clip's edge through a slow path that
-// builds the clip's scanlines anew for each clip set.
-QRect ClipFor(TLaidOutLine& line, const QPointF& origin, const QRect& clip, bool fromRuns) {
-  if (!fromRuns || line.Runs.isEmpty() || origin != origin.toPoint()) return clip;
+// builds the clip's scanlines anew for each clip set. Most lines are drawn
+// once only, and finding the ink costs a look at each glyph: a line is
+// clipped as asked until it is drawn again (Again).
+QRect ClipFor(TLaidOutLine& line, const QPointF& origin, const QRect& clip, bool again) {
+  if (!again || !line.DrawnFromRuns || line.Runs.isEmpty() || origin != origin.toPoint()) return clip;
   return clip.contains(InkBoxOf(line).translated(origin.toPoint())) ? QRect() : clip;
 }
 
@@ -351,13 +353,14 @@ struct TCanvasText {
                                      std::min<int64_t>(left + width, clip.right),
                                      std::min<int64_t>(lineTop + lineHeight, clip.bottom)),
                         *pen.Background);
-      if (line.LaidOut) CheckRunsWhenDrawnAgain(line, pen.Font);
+      const bool drawnBefore = line.LaidOut;
+      if (drawnBefore) CheckRunsWhenDrawnAgain(line, pen.Font);
       LayOut(line, pen.Font, use);
       const QPointF origin(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift);
       if (!device) {
         canvas.SettleTextIn(clip);
         QPainter& painter =
-            canvas.TextPainter(ClipFor(line, origin, ToQRect(clip), line.DrawnFromRuns), pen.Font, pen.Color.rgb());
+            canvas.TextPainter(ClipFor(line, origin, ToQRect(clip), drawnBefore), pen.Font, pen.Color.rgb());
         DrawLaidOutLine(painter, line, origin, line.DrawnFromRuns);
         continue;
       }
@@ -400,7 +403,7 @@ void TCanvas::SettleText() {
     LayOut(line, pending.Font, pending.Use);
     const QPointF origin(static_cast<qreal>(pending.Left), static_cast<qreal>(pending.Top) + line.BaselineShift);
     QPainter& painter =
-        TextPainter(ClipFor(line, origin, ToQRect(pending.Clip), line.DrawnFromRuns), pending.Font, pending.Color);
+        TextPainter(ClipFor(line, origin, ToQRect(pending.Clip), true), pending.Font, pending.Color);
     DrawLaidOutLine(painter, line, origin, line.DrawnFromRuns);
   }
 }
