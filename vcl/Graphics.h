@@ -468,8 +468,8 @@ class TCanvas : public TPersistent {
   // The painter that draws text on the surface. Beginning a painter costs more
   // than drawing most lines, so it stays begun until the bitmap's pixels are
   // replaced; the canvas's own pixel writes go to the same pixels meanwhile.
-  // It draws within Clip in Font and Color; only what differs from the last
-  // text is set again.
+  // It draws within Clip (anywhere for a null Clip) in Font and Color; only
+  // what differs from the last text is set again.
   QPainter& TextPainter(const QRect& Clip, const TTextFont& Font, QRgb Color);
   // The pixels are replaced: the text painter ends, and pending text is forgotten.
   void ForgetText();

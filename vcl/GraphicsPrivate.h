@@ -8,11 +8,13 @@
 #include <QGlyphRun>
 #include <QLineF>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QTextLayout>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,8 @@ struct TLaidOutLine {
   double CheckedDeviceRatio = 0;
   bool DrawnFromRunsOnDevice = false;
   std::unique_ptr<QTextLayout> Decorated;  // the laid-out line, for a line with decorations
+  // The device pixels the ink of a line drawn from its runs may touch, from where it is drawn; found when first asked.
+  std::optional<QRect> InkBox;
   qreal BaselineShift = 0;  // from where the layout puts the baseline to where the font's ascent does
 };
 

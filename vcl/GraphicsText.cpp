@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -243,6 +244,47 @@ bool DrawnFromRunsOnDevice(TLaidOutLine& line, const TTextFont& font, double rat
   return line.DrawnFromRunsOnDevice;
 }
 
+// Whether a coordinate falls on a whole pixel.
+bool Whole(qreal coordinate) { return coordinate == std::floor(coordinate); }
+
+// The pixels the glyphs and underlines of a line drawn from its runs may
+// touch when it is drawn at a whole-pixel origin: each glyph's outline box (a
+// run's own box is the line's, not its ink), one pixel wider on each side
+// where the glyph falls on a fraction of a pixel, and each underline's with a
+// pixel around it for where a thick line's rows are rounded.
+QRect InkBoxOf(TLaidOutLine& line) {
+  constexpr int kUnderlineSlack = 1;
+  if (line.InkBox) return *line.InkBox;
+  QRect ink;
+  for (const QGlyphRun& run : line.Runs) {
+    const QRawFont font = run.rawFont();
+    const auto glyphs = run.glyphIndexes();  // a QVector in Qt 5
+    const auto positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+      const int across = Whole(positions[i].x()) ? 0 : 1, down = Whole(positions[i].y()) ? 0 : 1;
+      ink |= font.boundingRect(glyphs[i]).translated(positions[i]).toAlignedRect().adjusted(-across, -down, across, down);
+    }
+  }
+  for (const TUnderline& underline : line.Underlines) {
+    const qreal half = underline.Width / 2;
+    const QRectF drawn = QRectF(underline.Line.p1(), underline.Line.p2()).normalized().adjusted(0, -half, 0, half);
+    ink |= drawn.toAlignedRect().adjusted(-kUnderlineSlack, -kUnderlineSlack, kUnderlineSlack, kUnderlineSlack);
+  }
+  line.InkBox = ink;
+  return ink;
+}
+
+// The clip a line needs when drawn at Origin within Clip: none where it is
+// drawn from its runs and all its ink lies inside Clip, which gives the same
+// pixels, and Qt 5 blits glyphs near a clip's edge through a slow path that
+// builds the clip's scanlines anew for each clip set. Most lines are drawn
+// once only, and finding the ink costs a look at each glyph: a line is
+// clipped as asked until it is drawn again (Again).
+QRect ClipFor(TLaidOutLine& line, const QPointF& origin, const QRect& clip, bool again) {
+  if (!again || !line.DrawnFromRuns || line.Runs.isEmpty() || origin != origin.toPoint()) return clip;
+  return clip.contains(InkBoxOf(line).translated(origin.toPoint())) ? QRect() : clip;
+}
+
 // Draws a laid-out line with the layout's origin at Origin, from its runs where they give the layout's pixels.
 void DrawLaidOutLine(QPainter& painter, const TLaidOutLine& line, const QPointF& origin, bool fromRuns) {
   if (fromRuns) return DrawFromRuns(painter, line, origin);
@@ -296,7 +338,6 @@ struct TCanvasText {
     QImage& image = canvas.Surface();
     TDevicePicture* device = canvas.device_.get();
     const int lineHeight = pen.Font.LineHeight;
-    QPainter* painter = nullptr;  // set up for the first line that shows
     for (qsizetype i = 0; i < lines.size(); ++i) {
       const int64_t lineTop = top + i * int64_t{lineHeight};
       if (lineTop >= clip.bottom) break;
@@ -312,13 +353,15 @@ struct TCanvasText {
                                      std::min<int64_t>(left + width, clip.right),
                                      std::min<int64_t>(lineTop + lineHeight, clip.bottom)),
                         *pen.Background);
-      if (line.LaidOut) CheckRunsWhenDrawnAgain(line, pen.Font);
+      const bool drawnBefore = line.LaidOut;
+      if (drawnBefore) CheckRunsWhenDrawnAgain(line, pen.Font);
       LayOut(line, pen.Font, use);
       const QPointF origin(static_cast<qreal>(left), static_cast<qreal>(lineTop) + line.BaselineShift);
       if (!device) {
         canvas.SettleTextIn(clip);
-        if (!painter) painter = &canvas.TextPainter(ToQRect(clip), pen.Font, pen.Color.rgb());
-        DrawLaidOutLine(*painter, line, origin, line.DrawnFromRuns);
+        QPainter& painter =
+            canvas.TextPainter(ClipFor(line, origin, ToQRect(clip), drawnBefore), pen.Font, pen.Color.rgb());
+        DrawLaidOutLine(painter, line, origin, line.DrawnFromRuns);
         continue;
       }
       canvas.SettleTextForDevice();
@@ -358,8 +401,9 @@ void TCanvas::SettleText() {
     const std::shared_ptr<TLaidOutLine> held = LineOf(pending.Font, pending.Text, pending.Use);
     TLaidOutLine& line = *held;
     LayOut(line, pending.Font, pending.Use);
-    QPainter& painter = TextPainter(ToQRect(pending.Clip), pending.Font, pending.Color);
     const QPointF origin(static_cast<qreal>(pending.Left), static_cast<qreal>(pending.Top) + line.BaselineShift);
+    QPainter& painter =
+        TextPainter(ClipFor(line, origin, ToQRect(pending.Clip), true), pending.Font, pending.Color);
     DrawLaidOutLine(painter, line, origin, line.DrawnFromRuns);
   }
 }
@@ -386,11 +430,14 @@ QPainter& TCanvas::TextPainter(const QRect& Clip, const TTextFont& Font, QRgb Co
   QImage& image = Surface();
   if (!text_painter_) {
     text_painter_ = std::make_unique<QPainter>(&image);
-    // Nothing set yet: no text is clipped to an empty rectangle, in font 0 or in a transparent colour.
+    // A new painter clips nothing; no text is drawn in font 0 or in a transparent colour.
     text_settings_ = {};
   }
   QPainter& painter = *text_painter_;
-  if (Clip != text_settings_.Clip) painter.setClipRect(Clip);
+  if (Clip != text_settings_.Clip) {
+    if (Clip.isNull()) painter.setClipping(false);
+    else painter.setClipRect(Clip);
+  }
   if (Font.Serial != text_settings_.FontSerial) painter.setFont(Font.Font);
   if (Color != text_settings_.Color) painter.setPen(QColor::fromRgb(Color));
   text_settings_ = {Clip, Font.Serial, Color};
