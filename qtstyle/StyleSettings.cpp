@@ -163,3 +163,36 @@ TStyleSettings ReadStyleSettings(const std::string& Path, std::ostream& Errors) 
   Errors << "kelvmenu style: " << Path << ": " << error << "; the default settings are used\n";
   return DefaultStyleSettings();
 }
+
+bool TryReadStyleSettingsText(const std::string& Path, std::string& Text, std::string& Error) {
+  try {
+    bool missing = false;
+    Text = ReadSettingsText(Path, missing);
+    return true;
+  } catch (const std::exception& failure) {
+    Error = failure.what();
+  }
+  return false;
+}
+
+bool TryParseStyleSettings(const std::string& Text, TStyleSettings& Settings, std::string& Error) {
+  try {
+    Settings = StyleSettingsOf(ParsePainter(Text));
+    return true;
+  } catch (const std::exception& failure) {
+    Error = failure.what();
+  } catch (...) {
+    Error = "cannot be read";
+  }
+  return false;
+}
+
+bool TryReadMenuShadow(const std::string& OptionsPath, bool& MenuShadow, std::string& Error) {
+  try {
+    MenuShadow = ReadMenuShadow(OptionsPath);
+    return true;
+  } catch (const std::exception& failure) {
+    Error = failure.what();
+  }
+  return false;
+}

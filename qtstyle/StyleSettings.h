@@ -44,4 +44,13 @@ bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std
 // defaults and one line on Errors that names the file and what is wrong.
 TStyleSettings ReadStyleSettings(const std::string& Path, std::ostream& Errors);
 
+// The two steps of TryReadStyleSettings, for a program that edits the file:
+// the text of Path, read with the same refusals (a missing file reads as
+// empty), and the settings a text describes, refused as the file's would be.
+bool TryReadStyleSettingsText(const std::string& Path, std::string& Text, std::string& Error);
+bool TryParseStyleSettings(const std::string& Text, TStyleSettings& Settings, std::string& Error);
+// The shadow as the style's own settings file OptionsPath gives it (on when there is none), read
+// with the same refusals; false with Error, naming the file, and MenuShadow as it was when refused.
+bool TryReadMenuShadow(const std::string& OptionsPath, bool& MenuShadow, std::string& Error);
+
 inline constexpr size_t kMaxSettingsBytes = 1 << 20;

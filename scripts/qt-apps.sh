@@ -83,7 +83,9 @@ start_virtual_display() {
   export DISPLAY=":$display_number"
 }
 
-settings=$work/settings.txt
+# Where the style looks for it in the programs' home, so that the settings program shows it as ~/.config/...
+settings=$work/home/.config/kelvmenu/settings.txt
+mkdir -p "${settings%/*}"
 if [ "$live" = 1 ]; then
   check_column=$orange_column
   printf 'object KelvMenu1: TKelvMenu\n  ColorScheme = csOrange\nend\n' >"$settings"
@@ -247,22 +249,34 @@ check_live() {
   echo "Qt Designer: the File menu follows the scheme saved by kelvmenu-settings, with no restart"
 }
 
-# kelvmenu-settings in the orange scheme: its whole window.
+# kelvmenu-settings in the orange scheme: its whole window, then its gallery
+# (the Themes tab at this point of the window) with the dark Midnight theme picked.
+settings_themes_tab_x=120 settings_themes_tab_y=24 settings_midnight_x=320 settings_midnight_y=150
 show_settings_program() {
+  XDG_DATA_DIRS=$work/share
+  mkdir -p "$XDG_DATA_DIRS/kelvmenu"
+  ln -sfn "$root/settings/themes" "$XDG_DATA_DIRS/kelvmenu/themes"
+  export XDG_DATA_DIRS
   start_app_named kelvmenu-settings "$build_dir/settings/kelvmenu-settings" "Menu settings"
   shot settings-program "${WIDTH}x$HEIGHT+$X+$Y"
+  xdotool mousemove $((X + settings_themes_tab_x)) $((Y + settings_themes_tab_y)) click 1
+  sleep "$settle"
+  xdotool mousemove $((X + settings_midnight_x)) $((Y + settings_midnight_y)) click 1
+  sleep "$settle"
+  shot settings-themes "${WIDTH}x$HEIGHT+$X+$Y"
   stop_app
 }
 
 # qt6ct, Qt's own settings tool, with kelvmenu chosen and its list of styles open.
 # The list is the Appearance page's first control, at this point of the window.
-qt6ct_style_list_x=100
-qt6ct_style_list_y=99
+qt6ct_style_list_x=120
+qt6ct_style_list_y=59
 show_qt6ct() {
   command -v qt6ct >/dev/null || { echo "qt-apps.sh: qt6ct is missing (see scripts/deps.sh)" >&2; exit 1; }
   mkdir -p "$XDG_CONFIG_HOME/qt6ct"
   printf '[Appearance]\nstyle=kelvmenu\n' >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf"
-  start_app_named qt6ct qt6ct "Qt6 Configuration Tool"
+  # As qt6ct asks to be set up: the platform theme is its own, or it shows a warning banner.
+  start_app_named qt6ct "env QT_QPA_PLATFORMTHEME=qt6ct qt6ct" "Qt6 Configuration Tool"
   sleep "$settle"
   xdotool mousemove $((X + qt6ct_style_list_x)) $((Y + qt6ct_style_list_y)) click 1
   shot qt6ct-style "${WIDTH}x$HEIGHT+$X+$Y"

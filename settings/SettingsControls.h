@@ -5,7 +5,10 @@
 // into the painter as soon as it changes, and is disabled while another
 // setting makes it meaningless (curvature of a square selection, a position
 // of a centred image, the shadow's details with no shadow, the font while the
-// menus' own font is used).
+// menus' own font is used). Numbers carry their units, text colours hard to
+// read on their background are warned of, and the wheel changes a control
+// only while it has the keyboard focus, so that scrolling the panel changes
+// nothing.
 //
 // Left out: the check mark handler and its switch (a style has no handler to
 // call), the disabled-image pairs (Qt gives each icon its disabled picture),
@@ -18,6 +21,7 @@
 
 class QColor;
 class QFont;
+class QSpinBox;
 class TKelvMenu;
 
 class TSettingsControls : public QWidget {
@@ -34,6 +38,14 @@ class TSettingsControls : public QWidget {
   void PickColor(const char* Property, const QColor& Color);
   void PickFont(const QFont& Font);
 
+  // Where the colour dialog goes, given its size (in screen coordinates): beside
+  // the preview, which shows the colour while it is picked. None: where Qt puts it.
+  using TPlacement = std::function<QPoint(QSize)>;
+  void SetDialogPlacement(TPlacement Placement);
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
  private:
   struct TBinding {
     QWidget* Control;
@@ -48,10 +60,15 @@ class TSettingsControls : public QWidget {
   QWidget* TextGroup();
 
   QWidget* EnumBox(const char* Property, const std::vector<const char*>& Labels);
-  QWidget* NumberBox(const char* Property, std::function<bool()> Meaningful = {});
+  QSpinBox* SpinBox(const char* Property, const char* Unit);
+  QWidget* NumberBox(const char* Property, const char* Unit, std::function<bool()> Meaningful = {});
+  QWidget* PercentBox(const char* Property, std::function<bool()> Meaningful = {});
   QWidget* CheckBox(const char* Property, const char* Label, std::function<bool()> Meaningful = {});
-  QWidget* ColorButton(const char* Property, std::function<bool()> Meaningful = {});
+  QWidget* ColorButton(const char* Property, const char* Label, std::function<bool()> Meaningful = {});
   QWidget* FontChoice();
+  QWidget* DrawingStyleWords();
+  QWidget* ContrastWarnings();
+  void ChooseColor(const char* Property, const char* Label);
 
   void Bind(QWidget* Control, std::function<void()> Refresh, std::function<bool()> Meaningful);
   void SetOrdinal(const char* Property, int64_t Value);
@@ -61,5 +78,6 @@ class TSettingsControls : public QWidget {
 
   TKelvMenu* painter_;
   TChanged changed_;
+  TPlacement placement_;
   std::vector<TBinding> bindings_;
 };

@@ -7,15 +7,14 @@
 
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "qtstyle/StyleOptions.h"
 #include "qtstyle/StyleSettings.h"
+#include "settings/SettingsRepair.h"
 #include "vcl/FormText.h"
 
 namespace {
-
-// The name a saved painter goes by, as a form names its first one.
-const char* const kPainterName = "KelvMenu1";
 
 // The form writer saves a font's attributes and an empty collection whatever
 // they are; a property line that the defaults would write too tells the
@@ -53,16 +52,26 @@ TSettingsDocument::TSettingsDocument(std::string Path) : path_(std::move(Path)) 
 
 void TSettingsDocument::Take(TOwned<TKelvMenu> Painter) {
   painter_ = std::move(Painter);
-  if (painter_->Name().empty()) painter_->SetName(kPainterName);
+  if (painter_->Name().empty()) painter_->SetName(kSettingsPainterName);
 }
 
 bool TSettingsDocument::Revert(std::string& Error) {
   TStyleSettings settings = DefaultStyleSettings();
-  const bool read = TryReadStyleSettings(path_, settings, Error);
+  std::string text;
+  std::vector<std::string> problems;
+  const bool readable = TryReadStyleSettingsText(path_, text, Error) &&
+                        (text.empty() || ReadKeepingWhatReads(text, settings, problems)) &&
+                        TryReadMenuShadow(StyleOptionsPath(path_), settings.MenuShadow, Error);
   Take(std::move(settings.Painter));
   menu_shadow_ = saved_menu_shadow_ = settings.MenuShadow;
   saved_text_ = Text();
-  return read;
+  if (!problems.empty()) {
+    Error.clear();
+    for (const std::string& problem : problems) Error += (Error.empty() ? "" : "\n") + problem;
+  }
+  // What was read of a repaired file differs from it: a save writes the repair.
+  if (readable && !problems.empty()) saved_text_ = text;
+  return readable && problems.empty();
 }
 
 void TSettingsDocument::Defaults() {
@@ -99,8 +108,13 @@ bool TSettingsDocument::SaveStyleOptions(std::string& Error) {
   return true;
 }
 
-std::string TSettingsDocument::Text() const {
+std::string TSettingsDocument::Text() const { return SettingsText(*painter_); }
+
+void TSettingsDocument::Use(TOwned<TKelvMenu> Painter) { Take(std::move(Painter)); }
+
+std::string SettingsText(const TKelvMenu& Painter) {
   TOwned<TKelvMenu> defaults = DefaultStyleSettings().Painter;
-  defaults->SetName(painter_->Name());
-  return WithoutDefaultLines(WriteComponentText(painter_.get()), WriteComponentText(defaults.get()));
+  defaults->SetName(Painter.Name());
+  // The writer only reads what it writes.
+  return WithoutDefaultLines(WriteComponentText(const_cast<TKelvMenu*>(&Painter)), WriteComponentText(defaults.get()));
 }

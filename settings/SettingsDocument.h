@@ -13,6 +13,12 @@
 
 #include "component/KelvMenu3.h"
 
+// The name a saved painter goes by, as a form names its first one.
+inline constexpr const char* kSettingsPainterName = "KelvMenu1";
+
+// Painter's settings as a settings file holds them: what differs from the defaults.
+std::string SettingsText(const TKelvMenu& Painter);
+
 class TSettingsDocument {
  public:
   // Starts from the defaults; Revert reads the file.
@@ -25,10 +31,15 @@ class TSettingsDocument {
   bool MenuShadow() const { return menu_shadow_; }
   void SetMenuShadow(bool Value) { menu_shadow_ = Value; }
 
-  // Reads the file again. A missing file gives the defaults; one that cannot
-  // be read gives the defaults too, returns false and says why in Error, and
-  // counts as unmodified, so that only a save replaces it.
+  // Reads the file again. A missing file gives the defaults. A file with lines
+  // that cannot be read keeps every line that can, returns false, names each
+  // line left out in Error (one line each) and counts as modified, so that a
+  // save writes the repaired file. One that cannot be read at all gives the
+  // defaults, returns false and says why in Error, and counts as unmodified,
+  // so that only a save replaces it.
   bool Revert(std::string& Error);
+  // Edits another file from now on (Save As); nothing is read or written.
+  void SetPath(std::string Path) { path_ = std::move(Path); }
   // The painter's defaults (a change until saved).
   void Defaults();
   // Writes the settings to the file, making its folder when missing; false
@@ -37,6 +48,8 @@ class TSettingsDocument {
 
   // The settings as they would be saved.
   std::string Text() const;
+  // Edits Painter from now on (a theme picked): a change until saved.
+  void Use(TOwned<TKelvMenu> Painter);
   // The settings differ from what the file was read or saved with.
   bool Modified() const { return Text() != saved_text_ || menu_shadow_ != saved_menu_shadow_; }
 

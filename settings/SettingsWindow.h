@@ -1,17 +1,23 @@
 #pragma once
-// The settings program's window: the controls beside the live preview, the
-// file's name, and Defaults, Revert and Save. Closing with unsaved changes
-// asks whether to save them.
+// The settings program's window: the controls, and on a page beside them the
+// gallery of themes, beside the live preview; the
+// file's name, and Open, Save As, Defaults, Revert and Save (Ctrl+O,
+// Ctrl+Shift+S, Ctrl+S). Closing (Ctrl+Q, Ctrl+W) or opening another file
+// with unsaved changes asks whether to save them.
 
 #include <QWidget>
+
+#include <functional>
 
 #include "settings/SettingsDocument.h"
 
 class QCheckBox;
+class QKeySequence;
 class QLabel;
 class QPushButton;
 class TSettingsControls;
 class TSettingsPreview;
+class TThemeGallery;
 
 class TSettingsWindow : public QWidget {
  public:
@@ -21,10 +27,16 @@ class TSettingsWindow : public QWidget {
   TSettingsDocument& Document() { return document_; }
   TSettingsControls& Controls() const { return *controls_; }
   TSettingsPreview& Preview() const { return *preview_; }
+  TThemeGallery& Gallery() const { return *gallery_; }
+
+  QSize sizeHint() const override;
 
   void Save();
   void Revert();
   void Defaults();
+  // Edits Path from now on: reads it, or writes the settings there.
+  void Open(const std::string& Path);
+  void SaveAs(const std::string& Path);
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -35,11 +47,17 @@ class TSettingsWindow : public QWidget {
   void Changed();
   bool ConfirmDiscard();
   void Tell(const QString& Title, const std::string& Error);
+  void TellUnread(const std::string& Error, Qt::ConnectionType When);
+  void AddShortcut(const QKeySequence& Keys, std::function<void()> Action);
+  void OpenChosen();
+  void SaveAsChosen();
+  QPoint BesidePreview(QSize Size) const;
 
   TSettingsDocument document_;
   TSettingsControls* controls_;
   TSettingsPreview* preview_;
   QCheckBox* menu_shadow_;
+  TThemeGallery* gallery_;
   QLabel* state_;
   QPushButton* save_;
   QPushButton* revert_;

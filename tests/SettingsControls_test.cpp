@@ -2,19 +2,27 @@
 // ones a setting makes meaningless are disabled, and the preview shows the
 // painter at once.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSpinBox>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "component/KelvMenu3.h"
+#include "qtstyle/StyleSettings.h"
 #include "settings/SettingsControls.h"
 #include "settings/SettingsPreview.h"
 #include "vcl/QtBridge.h"
@@ -82,8 +90,11 @@ TEST(SettingsControls, FontIsTheChosenOneUntilTheMenusOwnIsChosen) {
   TKelvMenu painter(nullptr);
   const TKelvMenu defaults(nullptr);
   TSettingsControls controls(painter, [] {});
-  auto* ownFont = controls.findChild<QPushButton*>("MenuFont");
-  EXPECT_FALSE(ownFont->isEnabled());
+  auto* ownFont = controls.findChild<QCheckBox*>("MenuFont");
+  auto* choose = controls.findChild<QPushButton*>("Font");
+  ASSERT_TRUE(ownFont && choose);
+  EXPECT_TRUE(ownFont->isChecked());
+  EXPECT_FALSE(choose->isEnabled()) << "nothing to choose while each menu keeps its own";
   QFont chosen(QStringLiteral("DejaVu Sans"));
   chosen.setPixelSize(17);
   chosen.setBold(true);
@@ -91,10 +102,19 @@ TEST(SettingsControls, FontIsTheChosenOneUntilTheMenusOwnIsChosen) {
   EXPECT_EQ(painter.Font()->Name(), "DejaVu Sans");
   EXPECT_EQ(painter.Font()->Height(), -17);
   EXPECT_TRUE(painter.Font()->Style().Contains(fsBold));
-  EXPECT_TRUE(ownFont->isEnabled());
+  EXPECT_FALSE(ownFont->isChecked());
+  EXPECT_TRUE(choose->isEnabled());
+  EXPECT_EQ(choose->text().toStdString(), "DejaVu Sans, 13 pt (17 px)") << "in points, as the dialog shows it";
+  QFont inPoints(QStringLiteral("DejaVu Serif"));
+  inPoints.setPointSize(14);
+  controls.PickFont(inPoints);
+  EXPECT_EQ(choose->text().toStdString(), "DejaVu Serif, 14 pt (19 px)") << "the points the dialog was given";
   ownFont->click();
   EXPECT_EQ(painter.Font()->Name(), defaults.Font()->Name());
   EXPECT_EQ(painter.Font()->Height(), defaults.Font()->Height());
+  ownFont->click();
+  EXPECT_TRUE(HasOwnFont(painter)) << "unticked, the menus take a font of their own";
+  EXPECT_TRUE(choose->isEnabled());
 }
 
 TEST(SettingsControls, ControlsASettingMakesMeaninglessAreDisabled) {
@@ -138,6 +158,58 @@ TEST(SettingsControls, ShowingAnotherPainterReportsNoChange) {
   EXPECT_EQ(painter.ColorScheme(), csWindows);
 }
 
+TEST(SettingsControls, TextColoursHardToReadAreWarnedOfWithTheirRatio) {
+  struct TCase {
+    TKelvMenuColorScheme Scheme;
+    const char* Warning;  // empty: none
+  };
+  const TCase cases[] = {
+      {csWindows, ""},
+      {csBlack, "Selected text on the selection: contrast 1.76:1"},
+      {csRed, "Text on the menu bar: contrast 2.29:1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Scheme);
+    TKelvMenu painter(nullptr);
+    TSettingsControls controls(painter, [] {});
+    Choose(controls, "ColorScheme", c.Scheme);
+    const auto* warnings = controls.findChild<QLabel*>("ContrastWarnings");
+    ASSERT_TRUE(warnings);
+    EXPECT_EQ(warnings->text().contains(QString::fromUtf8(c.Warning)), true) << warnings->text().toStdString();
+    EXPECT_EQ(warnings->isVisibleTo(&controls), *c.Warning != 0);
+    EXPECT_EQ(painter.ColorScheme(), c.Scheme) << "the colours stay as chosen";
+  }
+}
+
+// The colour dialog names its colour, the painter shows each colour while it
+// is picked, OK keeps the last and Cancel puts back the colour and its scheme.
+TEST(SettingsControls, ColourShowsWhilePickedAndCancelPutsItBack) {
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "OK" : "Cancel");
+    TKelvMenu painter(nullptr);
+    painter.SetColorScheme(csOrange);
+    const TColor before = painter.SelectedCheckColor();
+    int changes = 0;
+    TSettingsControls controls(painter, [&] { ++changes; });
+    controls.show();
+    controls.findChild<QPushButton*>("SelectedCheckColor")->click();
+    auto* dialog = controls.findChild<QColorDialog*>("ColorDialog");
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_TRUE(dialog->windowTitle().contains(QStringLiteral("selected check mark")))
+        << dialog->windowTitle().toStdString();
+    for (const QColor& picked : {QColor(0x10, 0x20, 0x30), QColor(0xFF, 0x00, 0x7F)}) {
+      dialog->setCurrentColor(picked);
+      EXPECT_EQ(ToQColor(painter.SelectedCheckColor()), picked) << "shown while picked";
+    }
+    EXPECT_GE(changes, 2);
+    if (keep) dialog->accept();
+    else dialog->reject();
+    EXPECT_EQ(painter.SelectedCheckColor(), keep ? 0x7F00FF : before);
+    EXPECT_EQ(painter.ColorScheme(), keep ? csCustom : csOrange);
+    EXPECT_EQ(controls.findChild<QComboBox*>("ColorScheme")->currentIndex(), painter.ColorScheme());
+  }
+}
+
 // The preview's drop-down: the colour of its image column beside its first item.
 QColor PreviewImageColumn(TSettingsPreview& Preview) {
   QMenu& menu = *Preview.DropDown();
@@ -169,24 +241,67 @@ TEST(SettingsControls, PreviewShowsEachChangeAtOnce) {
   }
 }
 
-TEST(SettingsControls, PreviewMenusStayInTheWindowWhateverKeysArePressed) {
+// The sample sheet is only drawn: no key of the window opens, walks or moves it.
+TEST(SettingsControls, PreviewSheetStaysAsShownWhateverKeysArePressed) {
   TSettingsPreview preview;
   preview.resize(700, 500);
   preview.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-  QMenu& dropDown = *preview.DropDown();
-  const QRect place = dropDown.geometry();
-  const QImage before = dropDown.grab().toImage();
+  const QRect place = preview.SheetPlace();
+  const QImage before = preview.grab(place).toImage();
   QTest::keyClick(&preview, Qt::Key_F, Qt::AltModifier);
   QTest::keyClick(&preview, Qt::Key_Alt);
   QTest::keyClick(&preview, Qt::Key_Down);
-  QTest::keyClick(preview.MenuBar(), Qt::Key_Down);
-  QTest::keyClick(&dropDown, Qt::Key_Down);
+  QTest::keyClick(preview.DropDown(), Qt::Key_Down);
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   QTest::qWait(50);
-  EXPECT_FALSE(dropDown.isWindow());
-  EXPECT_TRUE(dropDown.isVisible());
-  EXPECT_EQ(dropDown.geometry(), place);
-  EXPECT_EQ(dropDown.grab().toImage(), before) << "the selection stays where it is shown";
+  EXPECT_FALSE(preview.DropDown()->isWindow());
+  EXPECT_EQ(preview.SheetPlace(), place);
+  EXPECT_EQ(preview.grab(place).toImage(), before) << "the selection stays where it is shown";
+}
+
+// Turns the wheel a step over the middle of Control, as a mouse does: Steps > 0 away from the person.
+void WheelOver(QWidget& Control, int Steps) {
+  const QPoint middle = Control.rect().center();
+  QWheelEvent wheel(QPointF(middle), QPointF(Control.mapToGlobal(middle)), QPoint(), QPoint(0, Steps * QWheelEvent::DefaultDeltasPerStep),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  // As from the mouse, passed on to the parent when ignored (sendEvent would take it for the program's own).
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  qApp->notify(&Control, &wheel);
+}
+
+// A panel taller than its window is scrolled with the wheel: passing over a
+// control changes nothing; the wheel changes a control only once it has the focus.
+TEST(SettingsControls, WheelChangesOnlyTheControlWithTheFocus) {
+  for (const char* name : {"ColorScheme", "SelectionShape", "SelectedDrawingStyle", "CurvatureX", "ShadowPosY",
+                           "ShadowAlpha"}) {
+    SCOPED_TRACE(name);
+    TKelvMenu painter(nullptr);
+    QScrollArea panel;
+    auto* controls = new TSettingsControls(painter, [] {});
+    panel.setWidget(controls);
+    panel.setWidgetResizable(true);
+    panel.resize(controls->sizeHint().width() + 40, 200);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto* control = controls->findChild<QWidget*>(name);
+    ASSERT_TRUE(control && control->isEnabled());
+    control->clearFocus();  // the window gave the first control the focus
+    panel.ensureWidgetVisible(control);
+    QScrollBar& bar = *panel.verticalScrollBar();
+    const int scrolled = bar.value();
+    const int64_t before = Ordinal(painter, name);
+    WheelOver(*control, -1);
+    EXPECT_EQ(Ordinal(painter, name), before) << "unchanged without the focus";
+    EXPECT_TRUE(bar.value() > scrolled || scrolled == bar.maximum()) << "the panel scrolled instead";
+    WheelOver(*control, 1);
+    EXPECT_EQ(Ordinal(painter, name), before) << "unchanged without the focus";
+    control->setFocus();
+    panel.ensureWidgetVisible(control);
+    WheelOver(*control, -1);
+    if (Ordinal(painter, name) == before) WheelOver(*control, 1);  // it was at the end the first step goes to
+    EXPECT_NE(Ordinal(painter, name), before) << "with the focus the wheel changes it";
+  }
 }
 
 }  // namespace

@@ -168,13 +168,13 @@ TEST(SettingsDocument, SaveMakesTheSettingsFolder) {
 TEST(SettingsDocument, FileThatCannotBeReadShowsTheDefaultsAndIsLeftUntilSaved) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("settings.txt").toStdString();
-  const std::string bad = "object KelvMenu1: TKelvMenu\n  ColorScheme = csOrange\n  Curvature 3\nend\n";
+  const std::string bad = "object KelvMenu1 TKelvMenu\n  ColorScheme = csOrange\nend\n";
   WriteFile(path, bad);
   {
     TSettingsDocument document(path);
     std::string error;
     EXPECT_FALSE(document.Revert(error));
-    EXPECT_NE(error.find("Line 3"), std::string::npos) << error;
+    EXPECT_NE(error.find("Line 1"), std::string::npos) << error;
     EXPECT_EQ(document.Painter().ColorScheme(), csWindows);
     EXPECT_FALSE(document.Modified()) << "nothing asks to be saved";
   }
@@ -184,6 +184,25 @@ TEST(SettingsDocument, FileThatCannotBeReadShowsTheDefaultsAndIsLeftUntilSaved) 
   document.Revert(error);
   ASSERT_TRUE(document.Save(error)) << error;
   EXPECT_EQ(Contents(path), "object KelvMenu1: TKelvMenu\nend\n");
+}
+
+TEST(SettingsDocument, FileWithLinesThatCannotBeReadKeepsTheRestAndSavesTheRepair) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("settings.txt").toStdString();
+  WriteFile(path, "object KelvMenu1: TKelvMenu\n  ColorScheme = csNoSuch\n  SelectionShape = ssRect\n"
+                  "  CurvatureX =\n  CurvatureY = 7\nend\n");
+  TSettingsDocument document(path);
+  std::string error;
+  EXPECT_FALSE(document.Revert(error));
+  EXPECT_EQ(error,
+            "Line 2: unknown value 'csNoSuch' of property 'ColorScheme'\n"
+            "Line 4: property 'CurvatureX' has no value");
+  EXPECT_EQ(document.Painter().SelectionShape(), ssRect);
+  EXPECT_EQ(document.Painter().CurvatureY(), 7);
+  EXPECT_TRUE(document.Modified()) << "the repair waits to be saved";
+  ASSERT_TRUE(document.Save(error)) << error;
+  EXPECT_EQ(Contents(path), "object KelvMenu1: TKelvMenu\n  SelectionShape = ssRect\n  CurvatureY = 7\nend\n");
+  EXPECT_TRUE(document.Revert(error)) << error;
 }
 
 TEST(SettingsDocument, RevertReturnsToTheFileAndDefaultsToTheDefaults) {

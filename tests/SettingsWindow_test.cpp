@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@
 #include "component/KelvMenu3.h"
 #include "settings/SettingsControls.h"
 #include "settings/SettingsWindow.h"
+#include "settings/ThemeGallery.h"
 
 namespace {
 
@@ -88,7 +91,7 @@ TEST(SettingsWindow, UnchangedSettingsCloseWithoutAsking) {
 TEST(SettingsWindow, FileThatCannotBeReadIsToldOnceAndLeftAsItWas) {
   QTemporaryDir dir;
   const std::string bad = dir.filePath("settings.txt").toStdString();
-  const std::string badText = "object KelvMenu1: TKelvMenu\n  ColorScheme = csNoSuch\nend\n";
+  const std::string badText = "object KelvMenu1 TKelvMenu\n  ColorScheme = csOlive\nend\n";
   std::ofstream(bad, std::ios::binary) << badText;
   const std::string fifo = dir.filePath("fifo").toStdString();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -96,7 +99,7 @@ TEST(SettingsWindow, FileThatCannotBeReadIsToldOnceAndLeftAsItWas) {
     std::string Path;
     const char* Told;
   };
-  const TCase cases[] = {{bad, "Line 2"}, {fifo, "not a regular file"}, {"/dev/zero", "not a regular file"}};
+  const TCase cases[] = {{bad, "Line 1"}, {fifo, "not a regular file"}, {"/dev/zero", "not a regular file"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Path);
     std::ostringstream told;
@@ -116,6 +119,89 @@ TEST(SettingsWindow, FileThatCannotBeReadIsToldOnceAndLeftAsItWas) {
     EXPECT_NE(line.find(c.Path + ": " + c.Told), std::string::npos) << line;
   }
   EXPECT_EQ(Contents(bad), badText);
+}
+
+TEST(SettingsWindow, FileWithABrokenLineIsShownWithTheRestAndSavedRepaired) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("settings.txt").toStdString();
+  std::ofstream(path, std::ios::binary) << "object KelvMenu1: TKelvMenu\n  ColorScheme = csNoSuch\n"
+                                           "  SelectionShape = ssRect\nend\n";
+  std::ostringstream told;
+  std::streambuf* const errors = std::cerr.rdbuf(told.rdbuf());
+  TSettingsWindow window(path);
+  std::cerr.rdbuf(errors);
+  bool shown = false;
+  Answer(QMessageBox::Ok, shown);
+  window.show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, kWaitMilliseconds));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_NE(told.str().find("Line 2: unknown value 'csNoSuch'"), std::string::npos) << told.str();
+  EXPECT_EQ(window.Document().Painter().SelectionShape(), ssRect);
+  auto* save = window.findChild<QPushButton*>("Save");
+  EXPECT_TRUE(save->isEnabled()) << "the repaired file can be saved at once";
+  QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Contents(path), "object KelvMenu1: TKelvMenu\n  SelectionShape = ssRect\nend\n");
+  EXPECT_FALSE(save->isEnabled());
+}
+
+// The keys of the window's commands: Ctrl+S saves, Ctrl+Q and Ctrl+W close and
+// ask first when something is unsaved, the question answered by its access keys.
+TEST(SettingsWindow, KeysSaveAndClose) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("settings.txt").toStdString();
+  for (const QKeySequence& close : {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    SCOPED_TRACE(close.toString().toStdString());
+    std::ofstream(path, std::ios::binary) << kOlive;
+    TSettingsWindow window(path);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Controls().findChild<QComboBox*>("ColorScheme")->setCurrentIndex(csRed);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(Contents(path).find("csRed"), std::string::npos);
+    window.Controls().findChild<QComboBox*>("ColorScheme")->setCurrentIndex(csGreen);
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+      QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, kWaitMilliseconds);
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        QApplication::setActiveWindow(box);  // a headless platform leaves that to the program
+        QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);  // Discard
+        asked = QTest::qWaitFor([box] { return !box->isVisible(); }, kWaitMilliseconds);  // a key clicks with a delay
+        if (box->isVisible()) box->button(QMessageBox::Discard)->click();  // so that the test goes on
+      }
+    });
+    QTest::keySequence(&window, close);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kWaitMilliseconds));
+    EXPECT_TRUE(asked);
+    EXPECT_NE(Contents(path).find("csRed"), std::string::npos) << "discarded";
+  }
+}
+
+// A theme is picked with one click in the gallery, and the current settings saved as one's own.
+TEST(SettingsWindow, GalleryPicksAThemeWithOneClick) {
+  QTemporaryDir dir;
+  qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+  const std::string path = dir.filePath("settings.txt").toStdString();
+  std::ofstream(path, std::ios::binary) << kOlive;
+  TSettingsWindow window(path);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QListWidget& list = *window.Gallery().List();
+  list.window()->findChild<QTabWidget*>()->setCurrentWidget(&window.Gallery());
+  const auto red = list.findItems(QStringLiteral("Red"), Qt::MatchExactly);
+  ASSERT_EQ(red.size(), 1);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(red[0]).center());
+  EXPECT_EQ(window.Document().Painter().ColorScheme(), csRed);
+  EXPECT_TRUE(window.Document().Modified());
+  EXPECT_EQ(window.Controls().findChild<QComboBox*>("ColorScheme")->currentIndex(), csRed);
+  std::string error;
+  ASSERT_TRUE(window.Gallery().SaveCurrent("Mine", error)) << error;
+  EXPECT_EQ(list.findItems(QStringLiteral("Mine"), Qt::MatchExactly).size(), 1);
+  EXPECT_EQ(Contents(dir.filePath("data/kelvmenu/themes/Mine.txt").toStdString()),
+            "object KelvMenu1: TKelvMenu\n  ColorScheme = csRed\nend\n");
+  window.Document().Revert(error);
+  EXPECT_TRUE(window.close());
+  qunsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
