@@ -37,6 +37,17 @@ class TShownMenu : public qtcompat::TTaggingMenuWidget<QMenu> {
   std::set<const QAction*> selected_;
 };
 
+// A second bar in the same window: Alt alone selects the first bar's first
+// menu, as in every program, so this one leaves the window's Alt key alone
+// and is opened by the mouse.
+class TMouseOnlyMenuBar : public QMenuBar {
+ public:
+  using QMenuBar::QMenuBar;
+
+ protected:
+  bool eventFilter(QObject* /*Watched*/, QEvent* /*Event*/) override { return false; }
+};
+
 constexpr int kSpacing = 12;
 constexpr int kIconSize = 16;
 const QSize kSmallest(160, 160);
@@ -227,7 +238,7 @@ TSettingsPreview::TSettingsPreview(QWidget* Parent) : QWidget(Parent) {
 
 void TSettingsPreview::BuildBars() {
   menu_bar_ = new QMenuBar(this);
-  mirrored_bar_ = new QMenuBar(this);
+  mirrored_bar_ = new TMouseOnlyMenuBar(this);
   mirrored_bar_->setLayoutDirection(Qt::RightToLeft);
   for (QMenuBar* bar : {menu_bar_, mirrored_bar_}) bar->setNativeMenuBar(false);
   FillBar(*menu_bar_, kEnglish);

@@ -2,8 +2,9 @@
 // The live preview, painted by KelvMenuStyle, the code that paints every
 // program's menus, with the settings being edited:
 // - two menu bars a person can use, one left to right and one right to left
-//   with Hebrew captions: their menus open by mouse and keyboard, submenus
-//   open, the pointer selects, and a right click opens a context menu;
+//   with Hebrew captions: their menus open by mouse (the first bar's by
+//   keyboard too: Alt and its access keys), submenus open, the pointer
+//   selects, and a right click opens a context menu;
 // - a sheet of sample menus that shows every kind of item and every state at
 //   once (selected, checked, disabled, choices, toggles, section titles,
 //   monochrome and translucent images), scaled down and laid out in one row

@@ -47,6 +47,9 @@ TEST(SettingsPreview, BarsOpenTheirMenusByKeyboardAndMouse) {
       << "Right goes on to Edit";
   QTest::keyClick(OpenPopup(), Qt::Key_Escape);
   CloseMenus();
+  QTest::keyClick(&shown.preview, Qt::Key_Alt);
+  EXPECT_TRUE(bar.hasFocus()) << "Alt alone is the first bar's, as in every program";
+  QTest::keyClick(&bar, Qt::Key_Escape);
   for (QMenuBar* which : {&bar, shown.preview.MirroredMenuBar()}) {
     QAction* view = which->actions().at(2);
     QTest::mouseClick(which, Qt::LeftButton, Qt::NoModifier, which->actionGeometry(view).center());
@@ -65,8 +68,9 @@ TEST(SettingsPreview, SubmenusOpenAndThePointerSelects) {
     if (action->menu()) reopen = action;
   ASSERT_TRUE(reopen);
   // The pointer comes to rest on Reopen (sent, as a headless Qt 5 moves no pointer).
-  QMouseEvent move(QEvent::MouseMove, QPointF(file.actionGeometry(reopen).center()), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
+  const QPoint onReopen = file.actionGeometry(reopen).center();
+  QMouseEvent move(QEvent::MouseMove, QPointF(onReopen), QPointF(file.mapToGlobal(onReopen)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&file, &move);
   EXPECT_TRUE(QTest::qWaitFor([&] { return file.activeAction() == reopen; }, kWaitMilliseconds));
   EXPECT_TRUE(QTest::qWaitFor([&] { return reopen->menu()->isVisible(); }, kWaitMilliseconds));

@@ -92,6 +92,10 @@ if [ -e "$scratch/kelvmenu-tools.files" ]; then
   grep -qx 'Exec=kelvmenu-settings' "$root/usr/share/applications/kelvmenu-settings.desktop" &&
     [ -x "$root/usr/bin/kelvmenu-settings" ] && [ -x "$root/usr/bin/kelvmenu-demo" ] ||
     fail "kelvmenu-tools lacks a program or the settings program's entry"
+  [ -f "$root/usr/share/man/man1/kelvmenu-settings.1" ] && [ -f "$root/usr/share/man/man1/kelvmenu-preview.1" ] ||
+    fail "kelvmenu-tools lacks the man pages"
+  env -u DISPLAY XDG_DATA_DIRS="$root/usr/share" XDG_DATA_HOME="$scratch/data" "$root/usr/bin/kelvmenu-settings" \
+    --list-themes | grep -qx "Midnight$(printf '\t')package" || fail "kelvmenu-settings does not list the installed themes"
 fi
 
 ((failures == 0)) || exit 1
