@@ -137,6 +137,11 @@ TStyleSettings StyleSettingsOf(TOwned<TKelvMenu> Painter) {
 }
 
 bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std::string& Error) {
+  return TryReadStyleSettings(Path, StyleOptionsPath(Path), Settings, Error);
+}
+
+bool TryReadStyleSettings(const std::string& Path, const std::string& OptionsPath, TStyleSettings& Settings,
+                          std::string& Error) {
   if (Path.empty()) {
     Settings = DefaultStyleSettings();
     return true;
@@ -145,7 +150,7 @@ bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std
     bool missing = false;
     const std::string text = ReadSettingsText(Path, missing);
     TStyleSettings read = missing ? DefaultStyleSettings() : StyleSettingsOf(ParsePainter(text));
-    read.MenuShadow = ReadMenuShadow(StyleOptionsPath(Path));
+    read.MenuShadow = ReadMenuShadow(OptionsPath);
     Settings = std::move(read);
     return true;
   } catch (const std::exception& failure) {

@@ -39,6 +39,9 @@ TStyleSettings StyleSettingsOf(TOwned<TKelvMenu> Painter);
 // message names the line; a fault of the file beside it, that file too). Reading never
 // waits on a pipe or a device and never reads more than the bound.
 bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std::string& Error);
+// The same with the style's own settings read from OptionsPath instead of the file beside Path.
+bool TryReadStyleSettings(const std::string& Path, const std::string& OptionsPath, TStyleSettings& Settings,
+                          std::string& Error);
 
 // Reads the settings of Path; when TryReadStyleSettings refuses the file, the
 // defaults and one line on Errors that names the file and what is wrong.
