@@ -311,9 +311,9 @@ void TSettingsControls::ChooseColor(const char* Property, const char* Label) {
     PropInfo("ColorScheme").SetOrd(*painter_, schemeBefore);
     Edited();
   });
-  dialog->adjustSize();
-  if (placement_) dialog->move(placement_(dialog->frameGeometry().size()));
   dialog->open();
+  // Placed once shown, when its size and frame are known.
+  if (placement_) dialog->move(placement_(dialog->frameGeometry().size()));
 }
 
 QWidget* TSettingsControls::FontChoice() {

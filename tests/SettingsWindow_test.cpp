@@ -2,6 +2,7 @@
 // that cannot be read is told, shown as the defaults and left as it was.
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QListWidget>
 #include <QTabWidget>
@@ -23,6 +24,7 @@
 
 #include "component/KelvMenu3.h"
 #include "settings/SettingsControls.h"
+#include "settings/SettingsPreview.h"
 #include "settings/SettingsWindow.h"
 #include "settings/ThemeGallery.h"
 
@@ -202,6 +204,21 @@ TEST(SettingsWindow, GalleryPicksAThemeWithOneClick) {
   window.Document().Revert(error);
   EXPECT_TRUE(window.close());
   qunsetenv("XDG_DATA_HOME");
+}
+
+// The colour dialog leaves the preview in sight, which shows the colour while it is picked.
+TEST(SettingsWindow, ColourDialogIsPlacedBesideThePreview) {
+  QTemporaryDir dir;
+  TSettingsWindow window(dir.filePath("settings.txt").toStdString());
+  window.resize(window.sizeHint());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.Controls().findChild<QPushButton*>("SelectedBackColor")->click();
+  auto* dialog = window.Controls().findChild<QColorDialog*>("ColorDialog");
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  const QRect preview(window.Preview().mapToGlobal(QPoint(0, 0)), window.Preview().size());
+  EXPECT_FALSE(dialog->frameGeometry().intersects(preview));
+  dialog->reject();
 }
 
 }  // namespace
