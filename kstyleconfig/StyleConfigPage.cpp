@@ -9,6 +9,13 @@
 #include "settings/SettingsControls.h"
 #include "settings/SettingsPreview.h"
 
+namespace {
+
+// Beside the controls, for their scroll bar when the page is low.
+constexpr int kScrollBarRoom = 24;
+
+}  // namespace
+
 TStyleConfigPage::TStyleConfigPage(const std::string& Path, QWidget* Parent) : QWidget(Parent), document_(Path) {
   std::string error;
   const bool read = document_.Revert(error);
@@ -18,6 +25,9 @@ TStyleConfigPage::TStyleConfigPage(const std::string& Path, QWidget* Parent) : Q
   scroll->setWidget(controls_);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  // The controls show whole across; the page's dialog grows to hold them.
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setMinimumWidth(controls_->sizeHint().width() + kScrollBarRoom);
   menu_shadow_ = new QCheckBox(QStringLiteral("Menus cast a s&hadow"));
   menu_shadow_->setObjectName("MenuShadow");
   connect(menu_shadow_, &QCheckBox::toggled, this, [this](bool On) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A picture of KDE's Application Style page with the style in its list
-# (kcmshell5 kcm_style on a virtual display), the style chosen, and of its
-# Configure dialog when a click on the style's Configure button opens it.
+# Pictures of KDE's Application Style page with the style in its list and
+# chosen (kcmshell5 kcm_style on a virtual display), and of the dialog that
+# the style's Configure button opens.
 #
 #   bash scripts/kde-style-page.sh [FOLDER]     pictures into FOLDER (docs)
 #
@@ -13,7 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR_QT5:-$root/build-qt5}
 folder=${1:-$root/docs}
-screen_size=1280x900x24
+screen_size=1600x1000x24
 start_timeout=60
 settle=3
 
@@ -41,12 +41,11 @@ trap cleanup EXIT
 # style is the chosen one, and the page finds it and its description in the build.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR" "$work/share/kstyle/themes" && chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME/kelvmenu" "$XDG_RUNTIME_DIR" "$work/share/kstyle/themes" && chmod 700 "$XDG_RUNTIME_DIR"
 cp "$root/kstyleconfig/kelvmenu.themerc" "$work/share/kstyle/themes/"
 export XDG_DATA_DIRS=$work/share:/usr/local/share:/usr/share
 export QT_PLUGIN_PATH=$build_dir/plugins QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=kde
 printf '[KDE]\nwidgetStyle=kelvmenu\n' >"$XDG_CONFIG_HOME/kdeglobals"
-mkdir -p "$XDG_CONFIG_HOME/kelvmenu"
 printf 'object KelvMenu1: TKelvMenu\n  ColorScheme = csBlue\nend\n' >"$XDG_CONFIG_HOME/kelvmenu/settings.txt"
 
 fifo=$work/displayfd
@@ -70,15 +69,18 @@ sleep "$settle"
 import -window "$window" "$folder/kde-style-page.png"
 echo "$folder/kde-style-page.png"
 
-# The chosen style's Configure button: the page's first button row under the grid, or the
-# delegate's hover button; a click on each place until a dialog opens.
-for place in "${CONFIGURE_AT:-}"; do
-  [ -n "$place" ] || continue
-  xdotool mousemove --window "$window" ${place/,/ } click 1
-  sleep "$settle"
+# The chosen style's Configure button, at the corner of its picture in the page's grid
+# (CONFIGURE_AT=X,Y in the window gives another place), opens the style's own dialog.
+place=${CONFIGURE_AT:-409,495}
+xdotool mousemove --window "$window" "${place%,*}" "${place#*,}" click 1
+dialog=
+for _ in $(seq "$start_timeout"); do
+  dialog=$(xdotool search --onlyvisible --name 'KelvMenu' 2>/dev/null | head -1 || true)
+  [ -n "$dialog" ] && break
+  sleep 1
 done
-dialog=$(xdotool search --onlyvisible --name 'KelvMenu' 2>/dev/null | head -1 || true)
-if [ -n "$dialog" ]; then
-  import -window "$dialog" "$folder/kde-style-configure.png"
-  echo "$folder/kde-style-configure.png"
-fi
+[ -n "$dialog" ] || { echo "kde-style-page.sh: Configure opened no dialog" >&2; cat "$work/kcmshell.log" >&2; exit 1; }
+xdotool windowmove "$dialog" 0 0 windowsize "$dialog" 1560 820
+sleep "$settle"
+import -window "$dialog" "$folder/kde-style-configure.png"
+echo "$folder/kde-style-configure.png"
