@@ -2,9 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
-#include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -47,9 +46,9 @@ std::vector<std::string> ProgramsWithOwnSettings(const std::string& SettingsPath
   return names;
 }
 
-// Qt names an application after its executable until the program names it; before the
-// application object exists, the executable tells.
+// Qt names an application after the file name it was started by until the program names it;
+// before the application object exists, that name tells, as Qt will.
 std::string RunningProgramName() {
   if (QCoreApplication::instance()) return QCoreApplication::applicationName().toStdString();
-  return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', -1).toStdString();
+  return program_invocation_short_name;
 }

@@ -5,7 +5,8 @@
 // program named NAME while it exists. The style's own settings (the shadow)
 // stay those beside the settings file, for every program.
 //
-// NAME is the program's application name, else its executable's file name. A
+// NAME is the program's application name, else its executable's file name (the
+// one it was started by, as Qt names a program that does not name itself). A
 // name that could lead outside the folder (empty, with a '/' or a NUL, "." or
 // "..", or any name with a leading dot) or is too long for a file name is never
 // used: such a program has no settings of its own.

@@ -18,6 +18,14 @@ bool LoadsQt(const QString& Process) {
   return loaded.contains("/libQt5Core.so") || loaded.contains("/libQt6Core.so");
 }
 
+// The file name a process was started by, as Qt names an application that does not name itself.
+std::string StartedAs(const QString& Process) {
+  QFile command(Process + QStringLiteral("/cmdline"));
+  if (!command.open(QIODevice::ReadOnly)) return "";
+  const QByteArray first = command.readAll().split('\0').value(0);
+  return QFile::decodeName(first).section('/', -1).toStdString();
+}
+
 }  // namespace
 
 std::vector<std::string> RunningQtPrograms() {
@@ -27,8 +35,7 @@ std::vector<std::string> RunningQtPrograms() {
     bool isNumber = false;
     process.fileName().toInt(&isNumber);
     if (!isNumber || process.ownerId() != getuid() || !LoadsQt(process.filePath())) continue;
-    const QString executable = QFileInfo(process.filePath() + QStringLiteral("/exe")).symLinkTarget();
-    if (!executable.isEmpty()) names.push_back(QFileInfo(executable).fileName().toStdString());
+    if (const std::string name = StartedAs(process.filePath()); !name.empty()) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());

@@ -1,6 +1,6 @@
 #pragma once
 // The names of the user's running Qt programs, as the style names them when
-// they do not name themselves: their executables' file names.
+// they do not name themselves: the file names they were started by.
 
 #include <string>
 #include <vector>

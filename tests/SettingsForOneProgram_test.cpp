@@ -3,11 +3,13 @@
 // same controls, leaves the settings of every program alone, and removes it.
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +19,7 @@
 #include "qtstyle/ProgramSettings.h"
 #include "settings/CommandLine.h"
 #include "settings/ProgramChoice.h"
+#include "settings/RunningQtPrograms.h"
 #include "settings/SettingsWindow.h"
 
 namespace {
@@ -84,6 +87,14 @@ TEST(SettingsForOneProgram, TheCommandLineNamesTheProgram) {
     EXPECT_EQ(command.Request, c.Request) << command.Error;
     EXPECT_EQ(command.Program, c.Program);
   }
+}
+
+// This suite is a running Qt program of the user's, named as Qt names it.
+TEST(SettingsForOneProgram, RunningQtProgramsAreOfferedByTheNameTheStyleUses) {
+  const std::vector<std::string> running = RunningQtPrograms();
+  EXPECT_NE(std::find(running.begin(), running.end(), QCoreApplication::applicationName().toStdString()),
+            running.end());
+  EXPECT_TRUE(std::is_sorted(running.begin(), running.end()));
 }
 
 }  // namespace
