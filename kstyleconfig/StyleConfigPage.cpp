@@ -34,10 +34,13 @@ TStyleConfigPage::TStyleConfigPage(const std::string& Path, QWidget* Parent) : Q
     document_.SetMenuShadow(On);
     Edited();
   });
-  // A file that cannot be read is shown as the defaults and stays as it is unless applied.
-  state_ = new QLabel(read ? QString()
-                           : QString::fromStdString(document_.Path() + ": " + error +
-                                                    "\nThe defaults are shown; the file stays as it is unless applied."));
+  // A file that cannot be read is shown as the defaults, one with lines that cannot be read without
+  // them; either stays as it is unless applied.
+  const std::string told = document_.Modified()
+                               ? "These lines cannot be read and are left out:\n" + error +
+                                     "\nApply writes the file without them."
+                               : error + "\nThe defaults are shown; the file stays as it is unless applied.";
+  state_ = new QLabel(read ? QString() : QString::fromStdString(document_.Path() + ":\n" + told));
   state_->setWordWrap(true);
   state_->setVisible(!read);
 

@@ -29,13 +29,15 @@ TProgramChoice::TProgramChoice(std::string SettingsPath, TEdit Edit, QWidget* Pa
   programs_ = new QComboBox;
   programs_->setObjectName("Program");
   programs_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  auto* label = new QLabel(QStringLiteral("Settings &for:"));
+  // Access keys the window and its preview's bars leave free.
+  auto* label = new QLabel(QStringLiteral("Settings for:"));
   label->setBuddy(programs_);
   auto* add = new QPushButton(QStringLiteral("Add a &program…"));
   add->setObjectName("AddProgram");
-  remove_ = new QPushButton(QStringLiteral("Remove its settin&gs"));
+  remove_ = new QPushButton(QStringLiteral("&Use the common settings"));
   remove_->setObjectName("RemoveProgram");
-  remove_->setToolTip(QStringLiteral("The program is painted with the settings of every program again"));
+  remove_->setToolTip(
+      QStringLiteral("Removes the program's own settings: it is painted with those of every program again"));
   connect(programs_, qOverload<int>(&QComboBox::activated), this, [this] { Picked(); });
   connect(add, &QPushButton::clicked, this, [this] { AddChosen(); });
   connect(remove_, &QPushButton::clicked, this, [this] { RemoveChosen(); });
