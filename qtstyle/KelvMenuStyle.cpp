@@ -1,6 +1,7 @@
 #include "qtstyle/KelvMenuStyle.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyleOptionMenuItem>
@@ -10,7 +11,9 @@
 #include "menushadow/MenuShadows.h"
 #include "qtstyle/BaseStyle.h"
 #include "qtstyle/MenuItemPainting.h"
+#include "qtstyle/ProgramSettings.h"
 #include "qtstyle/SettingsFollower.h"
+#include "qtstyle/StyleOptions.h"
 #include "vcl/FontFaces.h"
 #include "vcl/QtBridge.h"
 
@@ -46,11 +49,51 @@ void StayOutOfTheProgram() {
 KelvMenuStyle::KelvMenuStyle(QStyle* BaseStyle)
     : TMenuProxyStyle(BaseStyle ? BaseStyle : CreateDesktopBaseStyle()) {
   StayOutOfTheProgram();
-  TStyleSettings settings = ReadStyleSettings(StyleSettingsPath(), std::cerr);
+  FollowProgram(RunningProgramName());
+  TStyleSettings settings = ReadProgramsSettings();
   shadows_ = std::make_unique<TMenuShadows>(settings.MenuShadow);
   painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::move(settings));
   follower_ = std::make_unique<TSettingsFollower>(
-      StyleSettingsPath(), [this](TStyleSettings Settings) { UseSettings(std::move(Settings)); }, std::cerr);
+      StyleSettingsPath(),
+      [this](TStyleSettings Settings) {
+        if (!HasOwnSettings()) UseSettings(std::move(Settings));
+      },
+      std::cerr);
+  if (const QCoreApplication* application = QCoreApplication::instance())
+    connect(application, &QCoreApplication::applicationNameChanged, this, [this] {
+      FollowProgram(RunningProgramName());
+      UseSettings(ReadProgramsSettings());
+    });
+}
+
+void KelvMenuStyle::FollowProgram(const std::string& Name) {
+  program_follower_.reset();
+  program_path_ = ProgramSettingsPath(StyleSettingsPath(), Name);
+  if (program_path_.empty()) return;
+  // The program's file brings the painter; the shadow stays the one beside the main file.
+  program_follower_ = std::make_unique<TSettingsFollower>(
+      program_path_, StyleOptionsPath(StyleSettingsPath()),
+      [this](TStyleSettings Settings) {
+        if (HasOwnSettings()) UseSettings(std::move(Settings));
+        else UseSettings(ReadStyleSettings(StyleSettingsPath(), std::cerr));
+      },
+      std::cerr);
+}
+
+bool KelvMenuStyle::HasOwnSettings() const {
+  return !program_path_.empty() && QFileInfo::exists(QString::fromStdString(program_path_));
+}
+
+// A program's own file that cannot be read is told, and the main settings are used meanwhile.
+TStyleSettings KelvMenuStyle::ReadProgramsSettings() const {
+  const std::string main = StyleSettingsPath();
+  if (HasOwnSettings()) {
+    TStyleSettings settings;
+    std::string error;
+    if (TryReadStyleSettings(program_path_, StyleOptionsPath(main), settings, error)) return settings;
+    std::cerr << "kelvmenu style: " << program_path_ << ": " << error << "; the main settings are used\n";
+  }
+  return ReadStyleSettings(main, std::cerr);
 }
 
 KelvMenuStyle::KelvMenuStyle(const QString& BaseStyleKey) : KelvMenuStyle(CreateNamedBaseStyle(BaseStyleKey)) {}

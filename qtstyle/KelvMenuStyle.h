@@ -27,7 +27,10 @@
 // file means the painter's defaults; a file that cannot be read gives one line
 // on standard error naming the file (and the line at fault) and the defaults.
 // The style follows the file while the application runs: the next menu opened
-// after a save shows the new settings (see SettingsFollower.h).
+// after a save shows the new settings (see SettingsFollower.h). A program with
+// settings of its own (qtstyle/ProgramSettings.h) is painted with those while
+// their file exists, followed in the same way, and with the main settings again
+// once it is removed; a program that renames itself gets its new name's.
 //
 // Every drop-down, submenu and context menu it polishes asks the compositor
 // for a soft shadow (menushadow/MenuShadow.h) while the style's own settings
@@ -50,6 +53,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 #include "vcl/MenuProxyStyle.h"
 
@@ -97,7 +101,15 @@ class KelvMenuStyle : public TMenuProxyStyle {
   void ReportFailure(const std::string& What) const override;
 
  private:
+  // Follows the settings of the program Name from now on, and of no program when Name is refused.
+  void FollowProgram(const std::string& Name);
+  // The program's own settings while their file exists, else the main settings.
+  TStyleSettings ReadProgramsSettings() const;
+  bool HasOwnSettings() const;
+
   std::unique_ptr<TKelvMenuStylePainting> painting_;
   std::unique_ptr<TMenuShadows> shadows_;
   std::unique_ptr<TSettingsFollower> follower_;
+  std::string program_path_;  // empty: the program has no settings of its own
+  std::unique_ptr<TSettingsFollower> program_follower_;
 };

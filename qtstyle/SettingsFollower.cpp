@@ -51,17 +51,17 @@ std::vector<QString> PathsOf(const TWatchPoints& Points) {
   return paths;
 }
 
-// What to watch for the settings file at Path and the style's own file beside it.
-std::vector<QString> WatchedPathsOf(const std::string& Path) {
+// What to watch for the settings file at Path and the style's own file at OptionsPath.
+std::vector<QString> WatchedPathsOf(const std::string& Path, const std::string& OptionsPath) {
   std::vector<QString> paths = PathsOf(WatchPointsOf(Path));
-  for (const QString& path : PathsOf(WatchPointsOf(StyleOptionsPath(Path))))
+  for (const QString& path : PathsOf(WatchPointsOf(OptionsPath)))
     if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
   return paths;
 }
 
-// The settings file's identity and that of the style's own settings file beside it.
-std::string FileIdentity(const std::string& Path) {
-  return OneFileIdentity(Path) + '|' + OneFileIdentity(StyleOptionsPath(Path));
+// The settings file's identity and that of the style's own settings file.
+std::string FileIdentity(const std::string& Path, const std::string& OptionsPath) {
+  return OneFileIdentity(Path) + '|' + OneFileIdentity(OptionsPath);
 }
 
 // The followers made before the application object, waiting for it.
@@ -73,7 +73,14 @@ std::vector<TSettingsFollower*>& WaitingFollowers() {
 }  // namespace
 
 TSettingsFollower::TSettingsFollower(std::string Path, TApply Apply, std::ostream& Errors)
-    : path_(std::move(Path)), apply_(std::move(Apply)), errors_(Errors), seen_(FileIdentity(path_)) {
+    : TSettingsFollower(Path, StyleOptionsPath(Path), std::move(Apply), Errors) {}
+
+TSettingsFollower::TSettingsFollower(std::string Path, std::string OptionsPath, TApply Apply, std::ostream& Errors)
+    : path_(std::move(Path)),
+      options_path_(std::move(OptionsPath)),
+      apply_(std::move(Apply)),
+      errors_(Errors),
+      seen_(FileIdentity(path_, options_path_)) {
   settle_.setSingleShot(true);
   settle_.setInterval(kSettleMilliseconds);
   QObject::connect(&settle_, &QTimer::timeout, [this] { Reread(); });
@@ -121,7 +128,7 @@ void TSettingsFollower::Changed() {
 }
 
 bool TSettingsFollower::WatchedAsResolved() {
-  const std::vector<QString> wanted = WatchedPathsOf(path_);
+  const std::vector<QString> wanted = WatchedPathsOf(path_, options_path_);
   const QStringList watching = watcher_->files() + watcher_->directories();
   for (auto watched = watched_.begin(); watched != watched_.end();) {
     const bool kept = std::find(wanted.begin(), wanted.end(), watched->first) != wanted.end();
@@ -137,17 +144,17 @@ bool TSettingsFollower::WatchedAsResolved() {
     watcher_->addPath(path);
     watched_[path] = identity;
   }
-  return WatchedPathsOf(path_) == wanted;
+  return WatchedPathsOf(path_, options_path_) == wanted;
 }
 
 void TSettingsFollower::Reread() {
   Watch();
-  const std::string identity = FileIdentity(path_);
+  const std::string identity = FileIdentity(path_, options_path_);
   if (identity == seen_) return;  // another file of the folder changed
   seen_ = identity;
   TStyleSettings settings;
   std::string error;
-  if (TryReadStyleSettings(path_, settings, error) && Applied(std::move(settings), error)) {
+  if (TryReadStyleSettings(path_, options_path_, settings, error) && Applied(std::move(settings), error)) {
     told_ = false;
     return;
   }

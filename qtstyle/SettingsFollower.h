@@ -33,6 +33,8 @@ class TSettingsFollower {
   // Follows Path from now on (its present settings are the caller's); Apply
   // gets each new reading, Errors the line about a file that cannot be read.
   TSettingsFollower(std::string Path, TApply Apply, std::ostream& Errors);
+  // The same with the style's own settings followed at OptionsPath instead of beside Path.
+  TSettingsFollower(std::string Path, std::string OptionsPath, TApply Apply, std::ostream& Errors);
   ~TSettingsFollower();
   TSettingsFollower(const TSettingsFollower&) = delete;
   TSettingsFollower& operator=(const TSettingsFollower&) = delete;
@@ -50,6 +52,7 @@ class TSettingsFollower {
   bool Applied(TStyleSettings Settings, std::string& Error);
 
   std::string path_;
+  std::string options_path_;
   TApply apply_;
   std::ostream& errors_;
   std::unique_ptr<QFileSystemWatcher> watcher_;  // made once the application exists

@@ -141,6 +141,11 @@ TStyleSettings StyleSettingsOf(TOwned<TKelvMenu> Painter) {
 }
 
 bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std::string& Error) {
+  return TryReadStyleSettings(Path, StyleOptionsPath(Path), Settings, Error);
+}
+
+bool TryReadStyleSettings(const std::string& Path, const std::string& OptionsPath, TStyleSettings& Settings,
+                          std::string& Error) {
   if (Path.empty()) {
     Settings = DefaultStyleSettings();
     return true;
@@ -149,7 +154,7 @@ bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std
     bool missing = false;
     const std::string text = ReadSettingsText(Path, missing);
     TStyleSettings read = missing ? DefaultStyleSettings() : StyleSettingsOf(ParsePainter(text));
-    read.MenuShadow = ReadMenuShadow(StyleOptionsPath(Path));
+    read.MenuShadow = ReadMenuShadow(OptionsPath);
     Settings = std::move(read);
     return true;
   } catch (const std::exception& failure) {
@@ -191,14 +196,12 @@ bool TryParseStyleSettings(const std::string& Text, TStyleSettings& Settings, st
   return false;
 }
 
-bool TryReadMenuShadow(const std::string& Path, bool& MenuShadow, std::string& Error) {
+bool TryReadMenuShadow(const std::string& OptionsPath, bool& MenuShadow, std::string& Error) {
   try {
-    MenuShadow = Path.empty() || ReadMenuShadow(StyleOptionsPath(Path));
+    MenuShadow = ReadMenuShadow(OptionsPath);
     return true;
   } catch (const std::exception& failure) {
     Error = failure.what();
-  } catch (...) {
-    Error = "cannot be read";
   }
   return false;
 }

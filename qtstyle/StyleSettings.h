@@ -39,6 +39,9 @@ TStyleSettings StyleSettingsOf(TOwned<TKelvMenu> Painter);
 // message names the line; a fault of the file beside it, that file too). Reading never
 // waits on a pipe or a device and never reads more than the bound.
 bool TryReadStyleSettings(const std::string& Path, TStyleSettings& Settings, std::string& Error);
+// The same with the style's own settings read from OptionsPath instead of the file beside Path.
+bool TryReadStyleSettings(const std::string& Path, const std::string& OptionsPath, TStyleSettings& Settings,
+                          std::string& Error);
 
 // Reads the settings of Path; when TryReadStyleSettings refuses the file, the
 // defaults and one line on Errors that names the file and what is wrong.
@@ -49,8 +52,8 @@ TStyleSettings ReadStyleSettings(const std::string& Path, std::ostream& Errors);
 // empty), and the settings a text describes, refused as the file's would be.
 bool TryReadStyleSettingsText(const std::string& Path, std::string& Text, std::string& Error);
 bool TryParseStyleSettings(const std::string& Text, TStyleSettings& Settings, std::string& Error);
-// The shadow setting of the style's own settings beside Path (on when there are none),
-// read and refused as TryReadStyleSettings reads and refuses it.
-bool TryReadMenuShadow(const std::string& Path, bool& MenuShadow, std::string& Error);
+// The shadow as the style's own settings file OptionsPath gives it (on when there is none), read
+// with the same refusals; false with Error, naming the file, and MenuShadow as it was when refused.
+bool TryReadMenuShadow(const std::string& OptionsPath, bool& MenuShadow, std::string& Error);
 
 inline constexpr size_t kMaxSettingsBytes = 1 << 20;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "qtstyle/ProgramSettings.h"
 #include "qtstyle/StyleSettings.h"
 #include "settings/SettingsDocument.h"
 #include "settings/ThemeStore.h"
@@ -13,6 +14,7 @@ const char* const kProgram = "kelvmenu-settings";
 
 const char* const kUsage =
     "Usage: kelvmenu-settings [FILE]\n"
+    "       kelvmenu-settings --app NAME\n"
     "       kelvmenu-settings --list-themes\n"
     "       kelvmenu-settings --theme NAME [FILE]\n"
     "       kelvmenu-settings --set PROPERTY=VALUE... [FILE]\n"
@@ -23,6 +25,8 @@ const char* const kUsage =
     "live preview, with them from the command line. FILE is the settings file; by default\n"
     "the one the style reads ($KELVMENU_SETTINGS, else $XDG_CONFIG_HOME/kelvmenu/settings.txt).\n"
     "\n"
+    "  --app NAME             the window on the settings of program NAME of its own\n"
+    "                         (apps/NAME.txt beside the settings file)\n"
     "  --list-themes          the themes to pick: name, tab, where it comes from\n"
     "  --theme NAME           FILE takes the settings of theme NAME\n"
     "  --set PROPERTY=VALUE   FILE takes VALUE, written as the file writes it\n"
@@ -171,6 +175,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     command.Assignments.assign(rest.begin(), file);
     if (command.Assignments.empty()) return Bad("--set needs PROPERTY=VALUE");
     return WithFile(command, std::vector<std::string>(file, rest.end()), first);
+  }
+  if (first == "--app") {
+    if (rest.empty() || IsOption(rest[0])) return Bad("--app needs a program's NAME");
+    if (!IsProgramSettingsName(rest[0]))
+      return Bad("'" + rest[0] + "' cannot be a program's name: it is empty, starts with a dot or holds a slash");
+    if (rest.size() > 1) return Bad("--app takes one NAME, not '" + rest[1] + "'");
+    command.Program = rest[0];
+    return command;
   }
   if (first == "--print") {
     command.Request = TRequest::Print;

@@ -2,6 +2,7 @@
 // kelvmenu-settings's command line. Without options it opens the window on
 // the settings file (the one the style reads, or FILE); the options do their
 // work without a window and need no display:
+//   --app NAME                   the window on the settings of program NAME of its own
 //   --help, --version            print, exit 0
 //   --list-themes                the themes to pick, one a line: name, tab, where it comes from
 //   --theme NAME [FILE]          the file takes theme NAME's settings
@@ -25,6 +26,7 @@ struct TCommandLine {
   TRequest Request = TRequest::Window;
   std::string File;  // empty: the file the style reads
   std::string Theme;
+  std::string Program;  // the window edits this program's own settings
   std::vector<std::string> Assignments;
   std::string Error;  // what is wrong with a bad request
 };

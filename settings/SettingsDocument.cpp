@@ -48,7 +48,19 @@ bool WriteWhole(const QString& Path, const std::string& Text, std::string& Error
 
 }  // namespace
 
-TSettingsDocument::TSettingsDocument(std::string Path) : path_(std::move(Path)) { Defaults(); }
+TSettingsDocument::TSettingsDocument(std::string Path) : path_(std::move(Path)), options_path_(StyleOptionsPath(path_)) {
+  Defaults();
+}
+
+void TSettingsDocument::SetPath(std::string Path) {
+  options_path_ = StyleOptionsPath(Path);
+  path_ = std::move(Path);
+}
+
+void TSettingsDocument::SetPath(std::string Path, std::string OptionsPath) {
+  path_ = std::move(Path);
+  options_path_ = std::move(OptionsPath);
+}
 
 void TSettingsDocument::Take(TOwned<TKelvMenu> Painter) {
   painter_ = std::move(Painter);
@@ -60,9 +72,8 @@ bool TSettingsDocument::Revert(std::string& Error) {
   std::string text;
   std::vector<std::string> problems;
   const bool readable = TryReadStyleSettingsText(path_, text, Error) &&
-                        (text.empty() || ReadKeepingWhatReads(text, settings, problems));
-  std::string shadow_error;
-  if (!TryReadMenuShadow(path_, settings.MenuShadow, shadow_error)) problems.push_back(shadow_error);
+                        (text.empty() || ReadKeepingWhatReads(text, settings, problems)) &&
+                        TryReadMenuShadow(options_path_, settings.MenuShadow, Error);
   Take(std::move(settings.Painter));
   menu_shadow_ = saved_menu_shadow_ = settings.MenuShadow;
   saved_text_ = Text();
@@ -96,7 +107,7 @@ bool TSettingsDocument::Save(std::string& Error) {
 }
 
 bool TSettingsDocument::SaveStyleOptions(std::string& Error) {
-  const QString path = QString::fromStdString(StyleOptionsPath(path_));
+  const QString path = QString::fromStdString(options_path_);
   if (menu_shadow_ == TStyleSettings().MenuShadow && !QFileInfo::exists(path)) {
     saved_menu_shadow_ = menu_shadow_;
     return true;

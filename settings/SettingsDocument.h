@@ -39,7 +39,10 @@ class TSettingsDocument {
   // so that only a save replaces it.
   bool Revert(std::string& Error);
   // Edits another file from now on (Save As); nothing is read or written.
-  void SetPath(std::string Path) { path_ = std::move(Path); }
+  void SetPath(std::string Path);
+  // Edits Path, with the style's own settings in OptionsPath (a program's settings use the main ones).
+  void SetPath(std::string Path, std::string OptionsPath);
+  const std::string& OptionsPath() const { return options_path_; }
   // The painter's defaults (a change until saved).
   void Defaults();
   // Writes the settings to the file, making its folder when missing; false
@@ -58,6 +61,7 @@ class TSettingsDocument {
   bool SaveStyleOptions(std::string& Error);
 
   std::string path_;
+  std::string options_path_;
   TOwned<TKelvMenu> painter_;
   std::string saved_text_;
   bool menu_shadow_ = true;

@@ -20,6 +20,9 @@
 
 #include <iostream>
 
+#include "qtstyle/ProgramSettings.h"
+#include "qtstyle/StyleOptions.h"
+#include "settings/ProgramChoice.h"
 #include "settings/SettingsControls.h"
 #include "settings/SettingsPreview.h"
 #include "settings/ThemeGallery.h"
@@ -48,7 +51,8 @@ QPoint FirstThatFits(const std::vector<QPoint>& Places, QSize Size, const QRect&
 
 }  // namespace
 
-TSettingsWindow::TSettingsWindow(const std::string& Path, QWidget* Parent) : QWidget(Parent), document_(Path) {
+TSettingsWindow::TSettingsWindow(const std::string& Path, QWidget* Parent)
+    : QWidget(Parent), main_path_(Path), document_(Path) {
   setWindowTitle(QStringLiteral("Menu settings[*]"));
   std::string error;
   const bool read = document_.Revert(error);
@@ -115,7 +119,9 @@ TSettingsWindow::TSettingsWindow(const std::string& Path, QWidget* Parent) : QWi
   panes->setStretchFactor(1, 1);
   panes->setChildrenCollapsible(false);
   panes->setSizes({controls_->sizeHint().width() + kScrollBarRoom, preview_->sizeHint().width()});
+  programs_ = new TProgramChoice(main_path_, [this](const std::string& Name) { return EditProgram(Name); });
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(programs_);
   layout->addWidget(panes, 1);
   layout->addWidget(menu_shadow_);
   layout->addLayout(buttons);
@@ -158,6 +164,21 @@ void TSettingsWindow::Open(const std::string& Path) {
   if (!read) TellUnread(error, Qt::DirectConnection);
 }
 
+bool TSettingsWindow::EditProgram(const std::string& Name) {
+  const std::string path = Name.empty() ? main_path_ : ProgramSettingsPath(main_path_, Name);
+  if (path.empty() || !ConfirmDiscard()) return false;
+  const bool starting = !QFileInfo::exists(QString::fromStdString(path));
+  document_.SetPath(path, StyleOptionsPath(main_path_));
+  if (starting && !Name.empty()) {
+    Save();
+    Replaced();
+  } else {
+    Revert();
+  }
+  programs_->Show(Name);
+  return true;
+}
+
 void TSettingsWindow::SaveAsChosen() {
   const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save settings as"),
                                                       QString::fromStdString(document_.Path()), kFileKinds);
@@ -165,12 +186,12 @@ void TSettingsWindow::SaveAsChosen() {
 }
 
 void TSettingsWindow::SaveAs(const std::string& Path) {
-  const std::string previous = document_.Path();
+  const std::string previous = document_.Path(), previousOptions = document_.OptionsPath();
   document_.SetPath(Path);
   std::string error;
   if (!document_.Save(error)) {
     Tell(QStringLiteral("The settings could not be saved"), error + "\n\nThe file is as it was.");
-    document_.SetPath(previous);
+    document_.SetPath(previous, previousOptions);
   }
   Changed();
 }
@@ -220,6 +241,10 @@ void TSettingsWindow::Replaced() {
   controls_->Show(document_.Painter());
   const QSignalBlocker quiet(menu_shadow_);
   menu_shadow_->setChecked(document_.MenuShadow());
+  // A program's own settings have the shadow of every program's.
+  const bool ownShadow = document_.OptionsPath() == StyleOptionsPath(document_.Path());
+  menu_shadow_->setEnabled(ownShadow);
+  menu_shadow_->setToolTip(ownShadow ? QString() : QStringLiteral("The same for every program"));
   Changed();
 }
 

@@ -15,6 +15,7 @@ class QCheckBox;
 class QKeySequence;
 class QLabel;
 class QPushButton;
+class TProgramChoice;
 class TSettingsControls;
 class TSettingsPreview;
 class TThemeGallery;
@@ -37,6 +38,10 @@ class TSettingsWindow : public QWidget {
   // Edits Path from now on: reads it, or writes the settings there.
   void Open(const std::string& Path);
   void SaveAs(const std::string& Path);
+  // Edits the settings of program Name (empty: of every program), asking first about unsaved
+  // changes; a program with none of its own starts from the settings shown. False when it does not.
+  bool EditProgram(const std::string& Name);
+  TProgramChoice& Programs() const { return *programs_; }
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -53,7 +58,9 @@ class TSettingsWindow : public QWidget {
   void SaveAsChosen();
   QPoint BesidePreview(QSize Size) const;
 
+  std::string main_path_;  // the settings of every program
   TSettingsDocument document_;
+  TProgramChoice* programs_;
   TSettingsControls* controls_;
   TSettingsPreview* preview_;
   QCheckBox* menu_shadow_;

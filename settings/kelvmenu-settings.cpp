@@ -37,6 +37,7 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName(QStringLiteral("kelvmenu-settings"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kelvmenu-settings")));
   TSettingsWindow window(command.File.empty() ? StyleSettingsPath() : command.File);
+  if (!command.Program.empty()) window.EditProgram(command.Program);
   window.resize(window.sizeHint());
   window.show();
   return QApplication::exec();

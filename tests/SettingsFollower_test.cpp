@@ -29,8 +29,10 @@
 namespace {
 
 constexpr int kWaitMilliseconds = 5000;
-// Long enough for a change that should be seen to have been seen.
-constexpr int kQuietMilliseconds = 400;
+// Long enough for a change that should be seen to have been seen: longer than the half second
+// that a busy folder on the way (/tmp, where other programs make and remove files) may hold a
+// reading back.
+constexpr int kQuietMilliseconds = 800;
 
 std::string Scheme(const char* Name) { return std::string("object KelvMenu1: TKelvMenu\n  ColorScheme = ") + Name + "\nend\n"; }
 

@@ -2,7 +2,8 @@
 # Checks Debian packages that cpack made (scripts/packages.sh makes all three), without root and
 # without installing them: each names its package, version, maintainer and description and depends
 # on the Qt it was built for and on no other; no binary looks for libraries in a folder of the
-# build machine (RPATH, RUNPATH); no two of them own the same file; unpacked together
+# build machine (RPATH, RUNPATH); no two of them own the same file; KDE's style page finds the
+# style's description and configuration plugin in the style packages; unpacked together
 # into a scratch root, the tools run from there, and a program of each style package's Qt, which
 # knows nothing of the style, finds the style kelvmenu with no QT_PLUGIN_PATH.
 #
@@ -82,6 +83,28 @@ for style in "$scratch"/kelvmenu-style-qt?.files; do
   [ -e "$style" ] || continue
   major=${style%.files}
   style_found "${major: -1}"
+done
+
+# KDE's Application Style page reads the style's description, which the Qt 5 package carries, and
+# loads the configuration plugin it names from Qt's plugin folder, resolving its entry point.
+kde_page_found() {  # package name, Qt major version
+  local description=$root/usr/share/kstyle/themes/kelvmenu.themerc page plugin
+  # Checked without the Qt 5 package, the Qt 6 one follows the description in the source.
+  [ -e "$description" ] || description=$here/../../kstyleconfig/kelvmenu.themerc
+  page=$(sed -n 's/^ConfigPage=//p' "$description" 2>/dev/null || true)
+  [ -n "$page" ] || { fail "$description names no ConfigPage"; return; }
+  plugin=$(grep -E "/qt$2/plugins/$page\.so\$" "$scratch/$1.files" | head -1 || true)
+  [ -n "$plugin" ] && nm -D --defined-only "$root$plugin" | grep -qw allocate_kstyle_config ||
+    fail "$1 lacks $page.so with allocate_kstyle_config in Qt $2's plugin folder"
+}
+if [ -e "$scratch/kelvmenu-style-qt5.files" ]; then
+  grep -qx /usr/share/kstyle/themes/kelvmenu.themerc "$scratch/kelvmenu-style-qt5.files" ||
+    fail "kelvmenu-style-qt5 lacks the style's description for KDE's style page"
+fi
+for style in "$scratch"/kelvmenu-style-qt?.files; do
+  [ -e "$style" ] || continue
+  major=${style%.files}
+  kde_page_found "$(basename "${style%.files}")" "${major: -1}"
 done
 
 # The programs run from where the package puts them, with nothing from the build tree.
