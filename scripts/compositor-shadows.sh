@@ -33,20 +33,8 @@ for plugin in "$build_dir" "$build_dir_qt5"; do
     { echo "compositor-shadows.sh: the style plugin is not built in $plugin" >&2; exit 1; }
 done
 mkdir -p "$folder"
-work=$(mktemp -d)
-
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # KWin, the programs and the style keep their settings out of the user's home.
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$root/scripts/lib/scratch-session.sh"
 export KELVMENU_SETTINGS=$work/settings.txt
 printf 'object KelvMenu1: TKelvMenu\n  ColorScheme = csOrange\nend\n' >"$KELVMENU_SETTINGS"
 export QT_QPA_PLATFORM=xcb

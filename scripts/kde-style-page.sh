@@ -28,20 +28,10 @@ for plugin in styles/libkelvmenustyle.so kstyle_config/kelvmenustyleconfig.so; d
   [ -f "$build_dir/plugins/$plugin" ] || { echo "kde-style-page.sh: $build_dir/plugins/$plugin is not built" >&2; exit 1; }
 done
 mkdir -p "$folder"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # The page, the style and KDE keep their settings out of the user's home; the
 # style is the chosen one, and the page finds it and its description in the build.
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME/kelvmenu" "$XDG_RUNTIME_DIR" "$work/share/kstyle/themes" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$root/scripts/lib/scratch-session.sh"
+mkdir -p "$XDG_CONFIG_HOME/kelvmenu" "$work/share/kstyle/themes"
 cp "$root/kstyleconfig/kelvmenu.themerc" "$work/share/kstyle/themes/"
 export XDG_DATA_DIRS=$work/share:/usr/local/share:/usr/share
 export QT_PLUGIN_PATH=$build_dir/plugins QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=kde
