@@ -112,9 +112,12 @@ TLaidOutLine MeasuredLine(const TTextFont& font, const QString& text, unsigned u
   TLaidOutLine line;
   line.Shown = (use & luAccessKeys) ? WithAccessKeys(text) : TShownLine{text, {}};
   line.Shown.Text = ShownPart(line.Shown.Text);
-  // A caption with access keys is as wide as its characters without them,
-  // which measuring its item has most often measured already.
-  line.Width = line.Shown.Text == text ? Advance(font.Metrics, text) : PlainLineWidth(font, line.Shown.Text);
+  // A line is as wide as its characters shown plainly (a caption's without
+  // its access keys), which measuring its item has most often measured
+  // already: a line shown otherwise takes that width rather than shaping the
+  // same characters again.
+  const bool plain = use == luPlain && line.Shown.Text == text;
+  line.Width = plain ? Advance(font.Metrics, text) : PlainLineWidth(font, line.Shown.Text);
   return line;
 }
 
