@@ -21,10 +21,11 @@ constexpr size_t kMaxCachedFonts = 32;
 constexpr size_t kMaxCachedLines = 256;
 // Widths kept, in bytes: those of every caption of a menu of tens of thousands
 // of items, which measuring it again asks for all at once.
-constexpr size_t kMaxCachedWidthBytes = size_t{8} << 20;
-// What keeping a width costs besides its text: its key twice (in the list and
-// the index), the list's and the index's links, the index's bucket, the text's header.
-constexpr size_t kWidthEntryBytes = 160;
+constexpr size_t kMaxCachedWidthBytes = size_t{16} << 20;
+// What keeping a width costs besides its text, allocator's headers included:
+// its key twice (in the list and the index), the list's and the index's
+// links, the index's bucket, the shared text's header.
+constexpr size_t kWidthEntryBytes = 224;
 // Longer lines are laid out every time, so that the cache stays small whatever the text.
 constexpr qsizetype kMaxCachedLineLength = 128;
 
