@@ -31,4 +31,4 @@ per_call() {
 benchmark=$(per_call "$2" "$4")
 baseline=$(per_call "$3" "$4")
 awk -v b="$benchmark" -v r="$baseline" -v bn="$2" -v rn="$3" 'BEGIN {
-  printf "%s: %d instructions per run\n%s: %d instructions per run\nratio %.2f\n", bn, b, rn, r, b / r }'
+  printf "%s: %.0f instructions per run\n%s: %.0f instructions per run\nratio %.2f\n", bn, b, rn, r, b / r }'

@@ -449,7 +449,7 @@ QPainter& TCanvas::TextPainter(const QRect& Clip, const TTextFont& Font, QRgb Co
 
 TSize TCanvas::TextExtent(std::string_view Text) const {
   const TTextFont& font = font_->TextFont();
-  return {LineOf(font, ToQString(Text), luPlain)->Width, font.LineHeight};
+  return {PlainLineWidth(font, ToQString(Text)), font.LineHeight};
 }
 
 int TCanvas::TextHeight(std::string_view) const { return font_->TextFont().LineHeight; }
@@ -460,7 +460,7 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text) {
   TCanvasText::DrawLines(*this, pen, {text}, Y,
                          raster::Clip(Surface(), INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2), luPlain,
                          [X](int) { return int64_t{X}; });
-  const int width = LineOf(pen.Font, text, luPlain)->Width;
+  const int width = PlainLineWidth(pen.Font, text);
   pen_pos_ = {static_cast<int>(static_cast<uint32_t>(X) + static_cast<uint32_t>(width)), Y};
 }
 

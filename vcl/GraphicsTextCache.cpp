@@ -1,9 +1,9 @@
 // The text caches. Menus draw and measure the same captions in the same few
 // fonts over and over, and Qt finds a font's engine and shapes a line anew
 // whenever it is asked. So fonts that look alike share one Qt font with its
-// metrics, and the lines used last keep their width and their shaped glyphs.
-// Both caches are bounded, and both are emptied when the installed fonts
-// change.
+// metrics, the lines used last keep their width and their shaped glyphs, and
+// the widths of many more plain lines are kept apart. All the caches are
+// bounded, and all are emptied when the installed fonts change.
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -19,6 +19,13 @@ namespace {
 // Fonts and lines kept: enough for the menus of a few windows in a few fonts.
 constexpr size_t kMaxCachedFonts = 32;
 constexpr size_t kMaxCachedLines = 256;
+// Widths kept, in bytes: those of every caption of a menu of tens of thousands
+// of items, which measuring it again asks for all at once.
+constexpr size_t kMaxCachedWidthBytes = size_t{16} << 20;
+// What keeping a width costs besides its text, allocator's headers included:
+// its key twice (in the list and the index), the list's and the index's
+// links, the index's bucket, the shared text's header.
+constexpr size_t kWidthEntryBytes = 224;
 // Longer lines are laid out every time, so that the cache stays small whatever the text.
 constexpr qsizetype kMaxCachedLineLength = 128;
 
@@ -50,9 +57,19 @@ struct TLineKeyHash {
   size_t operator()(const TLineKey& key) const { return qtcompat::HashMulti(key.Font, key.Text, key.Use); }
 };
 
+// A kept width takes its text's characters and what keeping any width takes.
+struct TWidthBytes {
+  size_t operator()(const TLineKey& key, int) const {
+    return kWidthEntryBytes + static_cast<size_t>(key.Text.size()) * sizeof(QChar);
+  }
+};
+
 struct TTextCaches {
   TLruCache<TFontLook, std::shared_ptr<const TTextFont>, TFontLookHash> Fonts{kMaxCachedFonts};
   TLruCache<TLineKey, std::shared_ptr<TLaidOutLine>, TLineKeyHash> Lines{kMaxCachedLines};
+  // The widths of plain lines, apart from the lines laid out: measuring a menu
+  // keeps only numbers, and does not push out the lines it will draw.
+  TLruCache<TLineKey, int, TLineKeyHash, TWidthBytes> Widths{kMaxCachedWidthBytes};
   uint64_t Generation = 0;
   uint64_t LastSerial = 0;
   const QObject* Watched = nullptr;  // the application whose font changes empty the caches
@@ -61,6 +78,7 @@ struct TTextCaches {
     ++Generation;
     Fonts.Clear();
     Lines.Clear();
+    Widths.Clear();
   }
 };
 
@@ -111,8 +129,11 @@ std::shared_ptr<TLaidOutLine> LineOf(const TTextFont& font, const QString& text,
   return TextCaches().Lines.Find(TLineKey{font.Serial, text, use}, measured);
 }
 
-// Looked up while another line is made, before that one is kept: only the width is taken.
-int PlainLineWidth(const TTextFont& font, const QString& text) { return LineOf(font, text, luPlain)->Width; }
+int PlainLineWidth(const TTextFont& font, const QString& text) {
+  const auto measured = [&] { return MeasuredLine(font, text, luPlain).Width; };
+  if (text.size() > kMaxCachedLineLength) return measured();
+  return TextCaches().Widths.Find(TLineKey{font.Serial, text, luPlain}, measured);
+}
 
 const TTextFont& TFont::TextFont() const {
   TTextCaches& caches = TextCaches();

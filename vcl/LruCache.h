@@ -7,12 +7,22 @@
 #include <unordered_map>
 #include <utility>
 
-// A map of bounded size: the least recently used entry goes when a new one
-// would exceed the capacity.
-template <class Key, class Value, class Hash>
+// What an entry costs by default: one of the capacity's entries.
+struct TOneEntry {
+  template <class Key, class Value>
+  size_t operator()(const Key&, const Value&) const {
+    return 1;
+  }
+};
+
+// A map of bounded size: the least recently used entries go when a new one
+// would exceed the capacity. Each entry takes what Cost says of it (one, or
+// its bytes for a cache sized by bytes), fixed when it is kept; the entry
+// just kept stays even when it alone exceeds the capacity.
+template <class Key, class Value, class Hash, class Cost = TOneEntry>
 class TLruCache {
  public:
-  explicit TLruCache(size_t Capacity) : capacity_(Capacity) {}
+  explicit TLruCache(size_t Capacity, Cost CostOf = {}) : capacity_(Capacity), cost_of_(CostOf) {}
 
   // The value of Key, made by Make() when it is not kept. The reference holds
   // only until the next Find, which may evict it: a value that must outlive
@@ -21,7 +31,7 @@ class TLruCache {
   Value& Find(const Key& key, Make make) {
     if (const auto found = index_.find(key); found != index_.end()) {
       entries_.splice(entries_.begin(), entries_, found->second);
-      return found->second->second;
+      return found->second->Kept;
     }
     entries_.emplace_front(key, make());
     try {
@@ -30,21 +40,34 @@ class TLruCache {
       entries_.pop_front();
       throw;
     }
-    if (entries_.size() > capacity_) {
-      index_.erase(entries_.back().first);
+    const size_t cost = cost_of_(entries_.front().Of, entries_.front().Kept);
+    entries_.front().Costs = cost;
+    used_ += cost;
+    while (used_ > capacity_ && entries_.size() > 1) {
+      used_ -= entries_.back().Costs;
+      index_.erase(entries_.back().Of);
       entries_.pop_back();
     }
-    return entries_.front().second;
+    return entries_.front().Kept;
   }
 
   void Clear() {
     index_.clear();
     entries_.clear();
+    used_ = 0;
   }
 
  private:
-  using TEntries = std::list<std::pair<Key, Value>>;
+  struct TEntry {
+    TEntry(const Key& K, Value V) : Of(K), Kept(std::move(V)) {}
+    Key Of;
+    Value Kept;
+    size_t Costs = 0;
+  };
+  using TEntries = std::list<TEntry>;
   size_t capacity_;
+  Cost cost_of_;
+  size_t used_ = 0;  // what the entries kept cost together
   TEntries entries_;  // the most recently used first
   std::unordered_map<Key, typename TEntries::iterator, Hash> index_;
 };
