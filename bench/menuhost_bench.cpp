@@ -208,18 +208,21 @@ void PaintFirstFrame(QMenu& menu) {
 // until its first complete frame is painted, every item measured (the host
 // builds the items anew at each opening) and painted. Closing it again is not
 // timed.
+// One timed opening; the closing after it is not timed.
+void OpenOnceUntilPainted(benchmark::State& state, TDropDownForm& f) {
+  f.dropDown->popup(QPoint(0, 0));
+  PaintFirstFrame(*f.dropDown);
+  state.PauseTiming();
+  f.dropDown->hide();
+  QApplication::processEvents();
+  // What a running event loop does between two openings: the host's
+  // discarded items are deleted, rather than piling up for the next opening.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  state.ResumeTiming();
+}
+
 void OpenUntilPainted(benchmark::State& state, TDropDownForm& f) {
-  for (auto _ : state) {
-    f.dropDown->popup(QPoint(0, 0));
-    PaintFirstFrame(*f.dropDown);
-    state.PauseTiming();
-    f.dropDown->hide();
-    QApplication::processEvents();
-    // What a running event loop does between two openings: the host's
-    // discarded items are deleted, rather than piling up for the next opening.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    state.ResumeTiming();
-  }
+  for (auto _ : state) OpenOnceUntilPainted(state, f);
 }
 
 void BM_FusionOpen(benchmark::State& state) {
@@ -244,13 +247,7 @@ void OpenRenewedUntilPainted(benchmark::State& state, TDropDownForm& f, const st
     f.RenewItems(++serial);
     attach();
     state.ResumeTiming();
-    f.dropDown->popup(QPoint(0, 0));
-    PaintFirstFrame(*f.dropDown);
-    state.PauseTiming();
-    f.dropDown->hide();
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    state.ResumeTiming();
+    OpenOnceUntilPainted(state, f);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "qtstyle/KelvMenuStyle.h"
+#include "tests/ShownImageColumn.h"
 
 namespace {
 
@@ -20,14 +21,6 @@ const QColor kBlueImageColumn(0x8A, 0xAF, 0xE5);
 bool Save(const QString& Path, const QByteArray& Text) {
   QSaveFile file(Path);
   return file.open(QIODevice::WriteOnly) && file.write(Text) == Text.size() && file.commit();
-}
-
-QColor ImageColumnOf(QMenu& Menu, QAction* Item) {
-  Menu.hide();
-  Menu.popup(QPoint(10, 10));
-  if (!QTest::qWaitForWindowExposed(&Menu)) return {};
-  const QRect place = Menu.actionGeometry(Item);
-  return Menu.grab().toImage().pixelColor(place.left() + 1, place.center().y());
 }
 
 }  // namespace

@@ -14,18 +14,7 @@
 #include <string>
 
 #include "qtstyle/KelvMenuStyle.h"
-
-namespace {
-
-QColor ImageColumnOf(QMenu& Menu, QAction* Item) {
-  Menu.hide();
-  Menu.popup(QPoint(10, 10));
-  if (!QTest::qWaitForWindowExposed(&Menu)) return {};
-  const QRect place = Menu.actionGeometry(Item);
-  return Menu.grab().toImage().pixelColor(place.left() + 1, place.center().y());
-}
-
-}  // namespace
+#include "tests/ShownImageColumn.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
