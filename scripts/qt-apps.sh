@@ -227,7 +227,7 @@ check_live() {
 
 # kelvmenu-settings in the orange scheme: its whole window, then its gallery
 # (the Themes tab at this point of the window) with the dark Midnight theme picked.
-settings_themes_tab_x=120 settings_themes_tab_y=24 settings_midnight_x=320 settings_midnight_y=150
+settings_themes_tab_x=120 settings_themes_tab_y=52 settings_midnight_x=320 settings_midnight_y=178
 show_settings_program() {
   XDG_DATA_DIRS=$work/share
   mkdir -p "$XDG_DATA_DIRS/kelvmenu"
