@@ -2,6 +2,7 @@
 // character set names a form description uses.
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 
@@ -71,7 +72,8 @@ int MulDiv(int a, int b, int c) {
 // stand apart on the scaled advances. Faces Qt does not know stay, for
 // fontconfig to substitute.
 bool DrawsAtSize(const QString& family, int height) {
-  if (!qtcompat::HasFontFamily(family) || qtcompat::IsScalableFamily(family)) return true;
+  // Scalable is asked first: whether Qt knows the family by another name costs fontconfig a pass over its rules.
+  if (qtcompat::IsScalableFamily(family) || !qtcompat::HasFontFamily(family)) return true;
   if (TextShownScaled()) return false;
   const QFontMetrics metrics{QFont(family)};
   if (height > 0) return metrics.height() == height;
@@ -90,6 +92,43 @@ QStringList FamiliesFor(const std::string& name, int height) {
     if (SameText(name, narrow)) families << QStringLiteral("DejaVu Sans Condensed");
   families << QString::fromLatin1(kFallbackFamily);
   return families;
+}
+
+// Whether Qt's font database holds Family, by that name or as another name of a scalable face.
+bool KnownToQt(const QString& family) {
+  return qtcompat::IsScalableFamily(family) || !qtcompat::FontFamilyStyles(family).isEmpty();
+}
+
+// Whether Qt draws a font of Families's first family alone with the face of
+// last resort. Asked only of the program's own family, whose face Qt has found
+// for the program's text at its own size: a font of one family found first
+// stands in Qt's cache for the font of that family with fallbacks after it.
+bool ProgramsFamilyDrawnWithLastResort(const QFont& font, const QString& family) {
+  if (!qGuiApp || family != QGuiApplication::font().family()) return false;
+  QFont alone = font;
+  qtcompat::SetFontFamilies(alone, {family});
+  return QFontInfo(alone).family() == QLatin1String(kFallbackFamily);
+}
+
+// A font given a family to fall back on has Qt list every fallback of its face,
+// a pass of fontconfig over every installed face, when it is first used; a font
+// of one family lists them only for a character its face lacks. Where both draw
+// the same glyphs, a family and the family of last resort become one family:
+// the family of last resort alone for a family Qt does not know (Qt falls back
+// on it for every script) or for that family itself, and the family alone when
+// Qt draws it with the face of last resort, which is then tried first either
+// way before the same fallbacks. An italic font keeps both, since Qt lists the
+// fallbacks for the slant of the face found in one case and of the request in
+// the other.
+void OneFamilyWhereTheSame(QFont& font) {
+  const QStringList families = font.families();
+  const QString fallback = QString::fromLatin1(kFallbackFamily);
+  if (families.size() != 2 || families.last() != fallback || font.italic()) return;
+  const QString& first = families.first();
+  if (first.compare(fallback, Qt::CaseInsensitive) == 0 || (!KnownToQt(first) && KnownToQt(fallback)))
+    qtcompat::SetFontFamilies(font, {fallback});
+  else if (ProgramsFamilyDrawnWithLastResort(font, first))
+    qtcompat::SetFontFamilies(font, {first});
 }
 
 // Stores Value in Field; true when that changed it.
@@ -138,6 +177,7 @@ QFont BuildQtFont(const std::string& name, int height, TFontStyles style, TFontP
     pixels = std::clamp(static_cast<int>(std::lround(em)), 1, kMaxPixelSize);
   }
   font.setPixelSize(pixels);
+  OneFamilyWhereTheSame(font);
   return font;
 }
 

@@ -23,6 +23,14 @@ inline bool IsScalableFamily(const QString& Family) {
 #endif
 }
 
+inline QStringList FontFamilyStyles(const QString& Family) {
+#if QT_VERSION_MAJOR >= 6
+  return QFontDatabase::styles(Family);
+#else
+  return QFontDatabase().styles(Family);
+#endif
+}
+
 inline QStringList FontFamilies() {
 #if QT_VERSION_MAJOR >= 6
   return QFontDatabase::families();
