@@ -11,7 +11,6 @@
 #include <QPainter>
 
 #include <iterator>
-#include <string>
 #include <vector>
 
 #include "vcl/Graphics.h"
@@ -38,11 +37,11 @@ QImage Drawn(const QFont& Font, const QString& Caption) {
   return image;
 }
 
-// A font of Family at Pixels with the family of last resort after it.
-QFont WithLastResortAfter(const QString& Family, int Pixels, TFontStyles Style) {
+// A font of Families at Pixels.
+QFont OfFamilies(const QStringList& Families, int Pixels, TFontStyles Style) {
   QFont font;
-  font.setFamily(Family);
-  font.setFamilies({Family, QString::fromLatin1(kLastResort)});
+  font.setFamily(Families.first());
+  font.setFamilies(Families);
   font.setPixelSize(Pixels);
   font.setBold(Style.Contains(fsBold));
   font.setItalic(Style.Contains(fsItalic));
@@ -51,32 +50,39 @@ QFont WithLastResortAfter(const QString& Family, int Pixels, TFontStyles Style) 
 
 struct TFaceCase {
   const char* What;
-  std::string Name;  // empty: the program's own family
+  QString Name;  // empty: the program's own family
   TFontStyles Style;
-  int Height;
+  int Height;      // 0: the program's font's size
+  QString Narrow;  // the narrow face a dialog face falls back on before the last resort
 };
 
-}  // namespace
+const TFaceCase kFaces[] = {
+    {"a face that is not installed", QStringLiteral("NoSuchFace"), {}, -13, {}},
+    {"a face fontconfig would put another face for", QStringLiteral("Helvetica"), {fsBold}, -12, {}},
+    {"the face of last resort itself", QString::fromLatin1(kLastResort), {}, -11, {}},
+    {"the program's own family", {}, {}, 0, {}},
+    {"the program's own family, bold", {}, {fsBold}, 0, {}},
+    {"an installed face of its own", QStringLiteral("DejaVu Serif"), {}, -13, {}},
+    {"an italic face not installed", QStringLiteral("NoSuchFace"), {fsItalic}, -13, {}},
+    {"a dialog face not installed", QStringLiteral("Microsoft Sans Serif"), {}, -11,
+     QStringLiteral("DejaVu Sans Condensed")},
+};
 
-TEST(FontFallbackTest, AFontDrawsWhatItsFaceAndTheLastResortAfterItDraw) {
-  const TFaceCase cases[] = {
-      {"a face that is not installed", "NoSuchFace", {}, -13},
-      {"a face fontconfig would put another face for", "Helvetica", {fsBold}, -12},
-      {"the face of last resort itself", kLastResort, {}, -11},
-      {"the program's own family", "", {}, 0},
-      {"the program's own family, bold", "", {fsBold}, 0},
-      {"an installed face of its own", "DejaVu Serif", {}, -13},
-      {"an italic face not installed", "NoSuchFace", {fsItalic}, -13},
-  };
+// Each face is drawn as Qt draws the face with the families it falls back on
+// after it, and then as the font of that face. The families are drawn first,
+// as the only font of them Qt has found.
+void ExpectEachFaceDrawnAsWithItsFallbacks() {
   const QFont program = QGuiApplication::font();
-  for (const TFaceCase& face : cases) {
+  for (const TFaceCase& face : kFaces) {
     SCOPED_TRACE(face.What);
-    const QString family = face.Name.empty() ? program.family() : QString::fromStdString(face.Name);
+    const QString family = face.Name.isEmpty() ? program.family() : face.Name;
     const int pixels = face.Height ? -face.Height : QFontInfo(program).pixelSize();
-    // The two families are drawn first, as the only font of them Qt has found.
-    const QFont both = WithLastResortAfter(family, pixels, face.Style);
+    QStringList families{family};
+    if (!face.Narrow.isEmpty()) families << face.Narrow;
+    families << QString::fromLatin1(kLastResort);
+    const QFont fallingBack = OfFamilies(families, pixels, face.Style);
     std::vector<QImage> expected;
-    for (const QString& caption : kCaptions) expected.push_back(Drawn(both, caption));
+    for (const QString& caption : kCaptions) expected.push_back(Drawn(fallingBack, caption));
     TFont font;
     font.SetName(family.toStdString());
     font.SetHeight(-pixels);
@@ -85,6 +91,18 @@ TEST(FontFallbackTest, AFontDrawsWhatItsFaceAndTheLastResortAfterItDraw) {
       SCOPED_TRACE(kCaptions[i].toStdString());
       EXPECT_EQ(Drawn(font.QtFont(), kCaptions[i]), expected[i]);
     }
-    EXPECT_EQ(QFontInfo(font.QtFont()).family(), QFontInfo(both).family());
+    EXPECT_EQ(QFontInfo(font.QtFont()).family(), QFontInfo(fallingBack).family());
   }
+}
+
+}  // namespace
+
+TEST(FontFallbackTest, AFontDrawsWhatItsFaceAndTheFamiliesAfterItDraw) { ExpectEachFaceDrawnAsWithItsFallbacks(); }
+
+// Once text is shown scaled only scalable faces are taken (the style takes
+// them from the start); a face that is not installed is left out then, and
+// still draws as it did.
+TEST(FontFallbackTest, ScaledAFontDrawsWhatItsFaceAndTheFamiliesAfterItDraw) {
+  UseScalableFacesOnly();
+  ExpectEachFaceDrawnAsWithItsFallbacks();
 }

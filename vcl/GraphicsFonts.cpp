@@ -69,12 +69,15 @@ int MulDiv(int a, int b, int c) {
 // platform's 8 points) draws every request at that size, so it stands in only
 // for requests of its own size: an em of its ascent, or a cell of its height;
 // and only while text is shown unscaled, since scaled its small glyphs would
-// stand apart on the scaled advances. Faces Qt does not know stay, for
-// fontconfig to substitute.
+// stand apart on the scaled advances. Unscaled, faces Qt does not know stay,
+// for fontconfig to substitute; scaled, only a scalable face stays, and one Qt
+// does not know falls back on the families after it, as it would if it stayed.
+// Whether Qt knows the face by another name, which costs fontconfig a pass over
+// its rules, is asked last.
 bool DrawsAtSize(const QString& family, int height) {
-  // Scalable is asked first: whether Qt knows the family by another name costs fontconfig a pass over its rules.
-  if (qtcompat::IsScalableFamily(family) || !qtcompat::HasFontFamily(family)) return true;
+  if (qtcompat::IsScalableFamily(family)) return true;
   if (TextShownScaled()) return false;
+  if (!qtcompat::HasFontFamily(family)) return true;
   const QFontMetrics metrics{QFont(family)};
   if (height > 0) return metrics.height() == height;
   return metrics.ascent() == (height < 0 ? -int64_t{height} : kDefaultPixelSize);
