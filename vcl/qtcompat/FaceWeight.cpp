@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace qtcompat {
 
@@ -31,16 +32,30 @@ int OpenTypeWeight(int Weight) {
 // Qt's distance of a face from a request: the weights apart, far more for a slant that differs.
 constexpr int kOtherSlant = 0x1000;
 
+struct TFace {
+  QString Style;
+  int Weight;
+  bool Italic;
+};
+
+// The faces of Font's family, each asked of the database once for both scales.
+std::vector<TFace> FacesOf(const QFontDatabase& Database, const QFont& Font) {
+  std::vector<TFace> faces;
+  for (const QString& style : Database.styles(Font.family()))
+    faces.push_back({style, Database.weight(Font.family(), style), Database.italic(Font.family(), style)});
+  return faces;
+}
+
+// The face of Faces nearest to Font on a weight scale; none when there are no faces.
 template <class WeightScale>
-QString NearestFace(const QFontDatabase& Database, const QFont& Font, const QStringList& Styles, WeightScale Scale) {
-  QString nearest;
+const TFace* NearestFace(const std::vector<TFace>& Faces, const QFont& Font, WeightScale Scale) {
+  const TFace* nearest = nullptr;
   int distance = INT_MAX;
-  for (const QString& style : Styles) {
-    const int apart = std::abs(Scale(Font.weight()) - Scale(Database.weight(Font.family(), style))) +
-                      (Database.italic(Font.family(), style) == Font.italic() ? 0 : kOtherSlant);
+  for (const TFace& face : Faces) {
+    const int apart = std::abs(Scale(Font.weight()) - Scale(face.Weight)) + (face.Italic == Font.italic() ? 0 : kOtherSlant);
     if (apart >= distance) continue;
     distance = apart;
-    nearest = style;
+    nearest = &face;
   }
   return nearest;
 }
@@ -50,10 +65,10 @@ QString NearestFace(const QFontDatabase& Database, const QFont& Font, const QStr
 void TakeQt6Face(QFont& Font) {
   if (!Font.styleName().isEmpty()) return;
   const QFontDatabase database;
-  const QStringList styles = database.styles(Font.family());
-  const QString qt6 = NearestFace(database, Font, styles, OpenTypeWeight);
-  if (qt6.isEmpty() || qt6 == NearestFace(database, Font, styles, [](int Weight) { return Weight; })) return;
-  Font.setWeight(database.weight(Font.family(), qt6));
+  const std::vector<TFace> faces = FacesOf(database, Font);
+  const TFace* qt6 = NearestFace(faces, Font, OpenTypeWeight);
+  if (!qt6 || qt6 == NearestFace(faces, Font, [](int Weight) { return Weight; })) return;
+  Font.setWeight(qt6->Weight);
 }
 
 }  // namespace qtcompat
