@@ -13,10 +13,9 @@ TKelvMenuStylePainting::TKelvMenuStylePainting(int IconSize, TStyleSettings Sett
       stand_in_(*settings_.Painter, IconSize) {}
 
 void TKelvMenuStylePainting::FollowMenuFont(const QFont& Font) {
-  if (settings_.FontSet || (font_followed_ && Font == followed_font_)) return;
+  if (settings_.FontSet || followed_font_ == Font) return;
   AssignQFont(*settings_.Painter->Font(), Font);
   followed_font_ = Font;
-  font_followed_ = true;
 }
 
 TMenuItem& TKelvMenuStylePainting::Show(const TQtMenuItem& Item, const QFont& Font, const QPalette& Palette) {

@@ -8,6 +8,8 @@
 
 #include <QFont>
 
+#include <optional>
+
 #include "qtstyle/MenuItemStandIn.h"
 #include "qtstyle/ShortCutColumn.h"
 #include "qtstyle/StyleSettings.h"
@@ -43,6 +45,5 @@ class TKelvMenuStylePainting {
   bool follows_palette_;
   TMenuItemStandIn stand_in_;
   TShortCutColumns short_cut_columns_;
-  QFont followed_font_;
-  bool font_followed_ = false;
+  std::optional<QFont> followed_font_;  // none until a menu's font is followed: no font is made at start
 };
