@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the kelvmenu style adds to a small program's start-up, in instructions:
-# bench/startup/startup_probe (a window with a menu bar, shown, painted once,
-# then ended) runs under valgrind's callgrind, which counts the instructions a
+# bench/startup/startup_probe (a window with a menu bar, shown, and ended once
+# the bar has been painted) runs under valgrind's callgrind, which counts the instructions a
 # program executes, once over Fusion and once under the kelvmenu style (over
 # Fusion, with a settings file to read); the difference is the style's own
 # start-up: its plugin loaded, its settings read and followed, its fonts and
