@@ -102,10 +102,11 @@ bool KnownToQt(const QString& family) {
   return qtcompat::IsScalableFamily(family) || !qtcompat::FontFamilyStyles(family).isEmpty();
 }
 
-// Whether Qt draws a font of Families's first family alone with the face of
-// last resort. Asked only of the program's own family, whose face Qt has found
-// for the program's text at its own size: a font of one family found first
-// stands in Qt's cache for the font of that family with fallbacks after it.
+// Whether Qt draws Font, given Family alone, with the face of last resort.
+// Asked of the program's own family only, whose font Qt has found for the
+// program's text: Qt's cache gives a font of one family found first to the
+// font of that family with fallbacks after it, so asking of another family
+// would change what a font with fallbacks draws.
 bool ProgramsFamilyDrawnWithLastResort(const QFont& font, const QString& family) {
   if (!qGuiApp || family != QGuiApplication::font().family()) return false;
   QFont alone = font;
