@@ -240,15 +240,43 @@ void BM_KelvMenuOpen(benchmark::State& state) {
 // drop-down new items, whose captions were never laid out before in the
 // program (not timed), opens it and paints its first frame.
 // Attach hands the new items to their painter.
-void OpenRenewedUntilPainted(benchmark::State& state, TDropDownForm& f, const std::function<void()>& attach) {
+void GiveNewItems(TDropDownForm& f, const std::function<void()>& attach) {
   static int serial = 0;  // shared by both painters, so that neither sees the other's captions
+  f.RenewItems(++serial);
+  attach();
+}
+
+void OpenRenewedUntilPainted(benchmark::State& state, TDropDownForm& f, const std::function<void()>& attach) {
   for (auto _ : state) {
     state.PauseTiming();
-    f.RenewItems(++serial);
-    attach();
+    GiveNewItems(f, attach);
     state.ResumeTiming();
     OpenOnceUntilPainted(state, f);
   }
+}
+
+// Before a first-opening benchmark, outside what it measures: a drop-down of
+// its own given new items, opened and painted by the same painter, so that
+// what the program does at its first use of fonts is not counted as part of
+// opening menus. It is painted by grabbing it, so that its calls stay apart
+// from those of the runs that scripts/bench-instructions.sh counts.
+void OpenRenewedOnce(TDropDownForm& f, const std::function<void()>& attach) {
+  GiveNewItems(f, attach);
+  f.dropDown->popup(QPoint(0, 0));
+  benchmark::DoNotOptimize(f.dropDown->grab());
+  f.dropDown->hide();
+  QApplication::processEvents();
+}
+
+void WarmUpFusion(const benchmark::State&) {
+  TDropDownForm f(100, false);
+  OpenRenewedOnce(f, [] {});
+}
+
+void WarmUpKelvMenu(const benchmark::State&) {
+  TKelvMenu* kelv = nullptr;
+  TDropDownForm f(100, true, [&](TForm& form, TMenuItem& file) { kelv = AttachedKelvMenu(form, file); });
+  OpenRenewedOnce(f, [&] { kelv->AttachMenuItems(); });
 }
 
 void BM_FusionFirstOpen(benchmark::State& state) {
@@ -274,8 +302,8 @@ BENCHMARK(BM_OwnerDrawnDropDown_SimpleHandler)->Apply(AtEveryRatio);
 BENCHMARK(BM_OwnerDrawnDropDown_KelvMenu)->Apply(AtEveryRatio);
 BENCHMARK(BM_FusionOpen);
 BENCHMARK(BM_KelvMenuOpen);
-BENCHMARK(BM_FusionFirstOpen);
-BENCHMARK(BM_KelvMenuFirstOpen);
+BENCHMARK(BM_FusionFirstOpen)->Setup(WarmUpFusion);
+BENCHMARK(BM_KelvMenuFirstOpen)->Setup(WarmUpKelvMenu);
 
 }  // namespace
 

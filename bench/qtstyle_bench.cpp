@@ -11,7 +11,9 @@
 // BM_KelvMenuStyleFirstOpen against BM_FusionFirstOpen times the opening a
 // person notices most, the first: each run opens a menu of new actions, whose
 // captions were never laid out before in the program and whose icons were
-// never drawn, until its first frame is painted.
+// never drawn, until its first frame is painted. Before it, one unrelated menu
+// is opened and painted under the same kind of style, not measured: the
+// program's first use of fonts is not the menu's cost.
 
 #include <QAction>
 #include <QApplication>
@@ -162,27 +164,58 @@ void BM_BreezeQMenuOpen(benchmark::State& state) { OpenUnder(state, InstalledSty
 void BM_KvantumQMenu(benchmark::State& state) { PaintUnder(state, DefaultKvantum(state)); }
 void BM_KvantumQMenuOpen(benchmark::State& state) { OpenUnder(state, DefaultKvantum(state)); }
 
+// A menu of new actions under Style; Serial (shared by both styles, so that
+// neither sees the other's captions) makes them differ from every other menu's.
+std::unique_ptr<QMenu> FreshMenu(QStyle& Style) {
+  static int serial = 0;
+  auto menu = std::make_unique<QMenu>();
+  menu->setStyle(&Style);
+  AddActions(*menu, ++serial);
+  return menu;
+}
+
+// Opens Menu and paints its first frame, as the first expose does.
+void OpenUntilFirstFrame(QMenu& Menu) {
+  Menu.popup(QPoint(0, 0));
+  QImage frame(Menu.size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&frame);
+  Menu.render(&painter);
+  painter.end();
+  benchmark::DoNotOptimize(frame.constBits());
+}
+
 // Each run builds a menu of new actions (not timed), opens it and paints its
 // first frame, as the first expose does, and throws it away (not timed).
 void OpenFreshMenus(benchmark::State& state, QStyle& Style) {
-  static int serial = 0;  // shared by both styles, so that neither sees the other's captions
   for (auto _ : state) {
     state.PauseTiming();
-    auto menu = std::make_unique<QMenu>();
-    menu->setStyle(&Style);
-    AddActions(*menu, ++serial);
+    std::unique_ptr<QMenu> menu = FreshMenu(Style);
     state.ResumeTiming();
-    menu->popup(QPoint(0, 0));
-    QImage frame(menu->size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&frame);
-    menu->render(&painter);
-    painter.end();
-    benchmark::DoNotOptimize(frame.constBits());
+    OpenUntilFirstFrame(*menu);
     state.PauseTiming();
     menu.reset();
     state.ResumeTiming();
   }
 }
+
+// Before a first-opening benchmark, outside what it measures: one unrelated
+// menu opened and painted under a style of the same kind, so that what the
+// program does at its first use of fonts (reading the font configuration and
+// database, loading a face) is not counted as part of opening menus. It is
+// painted by grabbing it, so that its calls stay apart from those of the runs
+// that scripts/bench-instructions.sh counts.
+void WarmUp(QStyle& Style) {
+  const std::unique_ptr<QMenu> menu = FreshMenu(Style);
+  menu->popup(QPoint(0, 0));
+  benchmark::DoNotOptimize(menu->grab());
+}
+
+void WarmUpFusion(const benchmark::State&) {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  WarmUp(*fusion);
+}
+
+void WarmUpKelvMenuStyle(const benchmark::State&) { WarmUp(*ShadowingKelvMenuStyle()); }
 
 void BM_FusionFirstOpen(benchmark::State& state) {
   const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -203,8 +236,8 @@ BENCHMARK(BM_BreezeQMenu);
 BENCHMARK(BM_BreezeQMenuOpen);
 BENCHMARK(BM_KvantumQMenu);
 BENCHMARK(BM_KvantumQMenuOpen);
-BENCHMARK(BM_FusionFirstOpen);
-BENCHMARK(BM_KelvMenuStyleFirstOpen);
+BENCHMARK(BM_FusionFirstOpen)->Setup(WarmUpFusion);
+BENCHMARK(BM_KelvMenuStyleFirstOpen)->Setup(WarmUpKelvMenuStyle);
 
 }  // namespace
 

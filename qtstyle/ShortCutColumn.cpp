@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
+#include <QSet>
 
 #include <algorithm>
 
@@ -14,18 +15,28 @@ namespace {
 // it gives the menu.
 bool OpenedFromMenuBar(const QMenu& Menu) { return Menu.testAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu); }
 
-// As Qt finds it: the text after a tab in the action's text, else its shortcut's.
+// The words an action shows in the shortcut column, as Qt finds them: the
+// text after a tab in its text, else its shortcut's; none where it shows none.
+QString ShortCutWords(const QAction& Action, bool ContextMenu) {
+  const QString text = Action.text();
+  const qsizetype tab = text.indexOf(u'\t');
+  if (tab >= 0) return text.mid(tab + 1);
+  if ((Action.isShortcutVisibleInContextMenu() || !ContextMenu) && !Action.shortcut().isEmpty())
+    return Action.shortcut().toString(QKeySequence::NativeText);
+  return {};
+}
+
+// The widest words; words that several of the menu's actions show are measured once.
 int WidestShortCut(const QMenu& Menu, bool ContextMenu) {
   const QFontMetrics metrics = Menu.fontMetrics();
+  QSet<QString> measured;
   int widest = 0;
   for (const QAction* action : Menu.actions()) {
     if (!action->isVisible() || action->isSeparator()) continue;
-    const QString text = action->text();
-    const qsizetype tab = text.indexOf(u'\t');
-    if (tab >= 0)
-      widest = std::max(widest, metrics.horizontalAdvance(text.mid(tab + 1)));
-    else if ((action->isShortcutVisibleInContextMenu() || !ContextMenu) && !action->shortcut().isEmpty())
-      widest = std::max(widest, metrics.horizontalAdvance(action->shortcut().toString(QKeySequence::NativeText)));
+    const QString words = ShortCutWords(*action, ContextMenu);
+    if (words.isEmpty() || measured.contains(words)) continue;
+    measured.insert(words);
+    widest = std::max(widest, metrics.horizontalAdvance(words));
   }
   return widest;
 }

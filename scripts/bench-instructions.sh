@@ -7,8 +7,12 @@
 #   bash scripts/bench-instructions.sh PROGRAM BENCHMARK BASELINE CALLS
 # for example
 #   bash scripts/bench-instructions.sh qtstyle_bench BM_KelvMenuStyleFirstOpen BM_FusionFirstOpen 'QMenu::popup|QWidget::render'
-# BUILD_DIR chooses the build (default build). A benchmark's setup is counted
-# only where it calls CALLS too (a menu popped up once before painting it).
+# BUILD_DIR chooses the build (default build). Of each function in CALLS, the
+# calls from the caller that spends the most in it count: the loop's. A
+# benchmark's setup inside it (a menu popped up once before painting it) is
+# left out where it calls CALLS from elsewhere, and so is a warm-up the
+# benchmark runs before it (callgrind counts the calls of a function it does
+# not collect in too, so a warm-up must reach CALLS through callers of its own).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh" >&2
@@ -24,8 +28,11 @@ per_call() {
     --callgrind-out-file="$work/$function.out" "$program" --benchmark_filter="^$name\$" --benchmark_min_time=1 \
     >/dev/null 2>&1
   callgrind_annotate --inclusive=yes --tree=calling "$work/$function.out" |
-    { grep -E "=> .*($calls)\(" || true; } | sed -E 's/^ *([0-9,]+).*\(([0-9,]+)x\).*/\1 \2/' | tr -d , |
-    awk '{ total += $1; calls = $2 } END { if (calls) printf "%.0f", total / calls }'
+    { grep -E "=> .*($calls)\(" || true; } |
+    sed -E 's/^ *([0-9,]+) .*=> ([^(]*)\(.*\(([0-9,]+)x\).*/\1 \3 \2/' | tr -d , |
+    awk '$1 > cost[$3] { cost[$3] = $1; count[$3] = $2 }
+         END { for (f in cost) { total += cost[f]; if (count[f] > calls) calls = count[f] }
+               if (calls) printf "%.0f", total / calls }'
 }
 
 benchmark=$(per_call "$2" "$4")

@@ -521,6 +521,33 @@ TEST_F(KelvMenuStylePaint, ShortCutColumnIsDecidedAtEachOpening) {
   }
 }
 
+// Qt adds the widest shortcut to the menu's width: the items are as wide as
+// the widest item shows itself, whichever action's shortcut is the widest and
+// however many actions show the same words, before or after it.
+TEST_F(KelvMenuStylePaint, ShortCutColumnIsTheWidestOfTheShortCutsShown) {
+  const QKeySequence open(Qt::CTRL | Qt::Key_O);
+  const QKeySequence wide(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace);
+  const struct {
+    const char* Caption;
+    QKeySequence Key;
+    const char* Text;  // the action's text, a tab before words of its own
+  } actions[] = {
+      {"&Open", open, "&Open"},
+      {"&Save", open, "&Save"},
+      {"&Print", open, "&Print\tCtrl+O"},
+      {"&Quit", wide, "&Quit"},
+      {"&Close", open, "&Close"},
+  };
+  int widest = 0;
+  for (const auto& a : actions) {
+    QAction* action = menu_.addAction(QString::fromUtf8(a.Text));
+    if (!QString::fromUtf8(a.Text).contains(u'\t')) action->setShortcut(a.Key);
+    widest = std::max(widest, ShownWidth(menu_.font(), a.Caption, a.Key));
+  }
+  Shown();
+  for (QAction* action : menu_.actions()) EXPECT_EQ(menu_.actionGeometry(action).width(), widest) << action->text().toStdString();
+}
+
 TEST_F(KelvMenuStylePaint, SubmenuItemGetsItsArrowInTheThirteenPixels) {
   QMenu sub;
   sub.addAction("Inner");
