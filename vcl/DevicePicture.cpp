@@ -39,6 +39,8 @@ void ReadRow(const QImage& Image, int Y, int Left, int Right, std::vector<QRgb>&
 
 TDevicePicture::TDevicePicture(double Ratio, TPoint Origin) : ratio_(Ratio), origin_(Origin) {}
 
+TDevicePicture::~TDevicePicture() = default;
+
 int TDevicePicture::Edge(int Logical, int Origin) const {
   // Both roundings in 64 bits: the bitmap may lie far out on the device's grid.
   return static_cast<int>(DeviceCoordinate(int64_t{Origin} + Logical, ratio_) - DeviceCoordinate(Origin, ratio_));
@@ -91,7 +93,10 @@ void TDevicePicture::Fit(const QImage& Logical) {
     row_edges_ = Edges(all.bottom, origin_.Y);
   edges_origin_ = origin_;
   const QRect device = DeviceRect(all);
-  if (picture_.size() != device.size() || picture_.format() != format) picture_ = QImage(device.size(), format);
+  if (picture_.size() != device.size() || picture_.format() != format) {
+    text_painter_.reset();
+    picture_ = QImage(device.size(), format);
+  }
   if (picture_.isNull() && !device.isEmpty())
     throw EInvalidGraphicOperation(
         Format("A bitmap of %d x %d pixels is too large to show at a device pixel ratio of %s",
@@ -189,7 +194,9 @@ void TDevicePicture::SyncWhole(const QImage& Logical) {
   const int width = logical_size_.width();
   const size_t rowBytes = static_cast<size_t>(picture_.width()) * static_cast<size_t>(picture_.depth() / 8);
   uchar* bits = picture_.bits();
-  const auto deviceRow = [&](int row) { return bits + static_cast<ptrdiff_t>(row) * picture_.bytesPerLine(); };
+  const QImage::Format format = picture_.format();
+  const auto stride = static_cast<ptrdiff_t>(picture_.bytesPerLine());
+  const auto deviceRow = [&](int row) { return bits + static_cast<ptrdiff_t>(row) * stride; };
   std::vector<QRgb> pixels, above;
   for (int y = 0; y < logical_size_.height(); ++y) {
     const int top = row_edges_[static_cast<size_t>(y)], bottom = row_edges_[static_cast<size_t>(y) + 1];
@@ -205,8 +212,8 @@ void TDevicePicture::SyncWhole(const QImage& Logical) {
       const QRgb color = pixels[static_cast<size_t>(x)];
       int end = x + 1;
       while (end < last && pixels[static_cast<size_t>(end)] == color) ++end;
-      raster::FillSpan(picture_, top, column_edges_[static_cast<size_t>(x)], column_edges_[static_cast<size_t>(end)],
-                       color);
+      raster::FillSpan(deviceRow(top), format, column_edges_[static_cast<size_t>(x)],
+                       column_edges_[static_cast<size_t>(end)], color);
       x = end;
     }
     for (int row = top + 1; row < bottom; ++row) std::memcpy(deviceRow(row), deviceRow(top), rowBytes);
@@ -219,10 +226,16 @@ const QImage& TDevicePicture::Picture(const QImage& Logical) {
   return picture_;
 }
 
+QPainter& TDevicePicture::TextPainter() {
+  if (!text_painter_) text_painter_ = std::make_unique<QPainter>(&picture_);
+  return *text_painter_;
+}
+
 void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint) {
   const QRect device = DeviceRect(Clip);
   if (device.isEmpty()) return;
-  QPainter painter(&picture_);
+  QPainter& painter = TextPainter();
+  painter.resetTransform();
   painter.setClipRect(QRectF(device.left() / ratio_, device.top() / ratio_, device.width() / ratio_,
                              device.height() / ratio_));
   // The bitmap's logical point P lies at (Origin + P) * r on the device, less where the bitmap's corner lies.

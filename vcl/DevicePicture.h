@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "vcl/Geometry.h"
@@ -37,6 +38,7 @@ class TDevicePicture {
  public:
   // Ratio lies within kMinDevicePixelRatio .. kMaxDevicePixelRatio.
   TDevicePicture(double Ratio, TPoint Origin);
+  ~TDevicePicture();
 
   double Ratio() const { return ratio_; }
   TPoint Origin() const { return origin_; }
@@ -85,6 +87,8 @@ class TDevicePicture {
   void Mark(int Y, int Left, int Right);
   // Shows every pixel of Logical anew.
   void SyncWhole(const QImage& Logical);
+  // The painter that draws text into the picture, kept from line to line.
+  QPainter& TextPainter();
 
   double ratio_;
   TPoint origin_;
@@ -96,4 +100,9 @@ class TDevicePicture {
   std::vector<uint8_t> marked_;  // one byte per logical pixel, row by row
   raster::Area marked_box_;      // holds every marked pixel
   bool whole_ = true;
+  // Beginning a painter costs more than drawing a short line: one stays on the
+  // picture until the picture is replaced. (A copy of a picture being painted
+  // is a copy of its pixels, so readers keep what they took.) Declared after
+  // the picture, so that it ends first.
+  std::unique_ptr<QPainter> text_painter_;
 };
