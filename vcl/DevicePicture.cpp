@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "vcl/GraphicsErrors.h"
+#include "vcl/PixelRuns.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -204,14 +205,13 @@ void TDevicePicture::SyncWhole(const QImage& Logical) {
     int first = 0, last = width;  // the pixels from first to last - 1 differ from the row above
     if (y > 0) {
       std::memcpy(deviceRow(top), deviceRow(top - 1), rowBytes);
-      if (pixels == above) last = 0;
-      while (first < last && pixels[static_cast<size_t>(first)] == above[static_cast<size_t>(first)]) ++first;
-      while (last > first && pixels[static_cast<size_t>(last) - 1] == above[static_cast<size_t>(last) - 1]) --last;
+      // Most rows are their row above again, which a comparison of the whole rows tells fastest.
+      first = pixels == above ? width : FirstDifference(pixels.data(), above.data(), 0, width);
+      last = EndOfDifferences(pixels.data(), above.data(), first, width);
     }
     for (int x = first; x < last;) {
       const QRgb color = pixels[static_cast<size_t>(x)];
-      int end = x + 1;
-      while (end < last && pixels[static_cast<size_t>(end)] == color) ++end;
+      const int end = EndOfRun(pixels.data(), x + 1, last, color);
       raster::FillSpan(deviceRow(top), format, column_edges_[static_cast<size_t>(x)],
                        column_edges_[static_cast<size_t>(end)], color);
       x = end;
