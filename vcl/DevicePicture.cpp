@@ -49,7 +49,10 @@ int TDevicePicture::Edge(int Logical, int Origin) const {
 
 std::vector<int> TDevicePicture::Edges(int Count, int Origin) const {
   std::vector<int> edges(static_cast<size_t>(Count) + 1);
-  for (int i = 0; i <= Count; ++i) edges[static_cast<size_t>(i)] = Edge(i, Origin);
+  // As Edge finds each, the corner's own place found once.
+  const int64_t corner = DeviceCoordinate(Origin, ratio_);
+  for (int i = 0; i <= Count; ++i)
+    edges[static_cast<size_t>(i)] = static_cast<int>(DeviceCoordinate(int64_t{Origin} + i, ratio_) - corner);
   return edges;
 }
 
