@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -602,6 +603,31 @@ TEST(DevicePictureTest, TextShowsAsBlocksOnceTheCanvasMoves) {
     ExpectBlocks(*dense.canvas, ratio, {3, 1});
     EXPECT_EQ(dense.canvas->DevicePicture(), shown);
   }
+}
+
+// A bitmap moved from item to item down a menu at a fractional ratio takes
+// two device sizes in turn; painted anew at each place, it shows what a
+// bitmap painted there alone shows.
+TEST(DevicePictureTest, ABitmapPaintedAnewAtPlacesOfTwoDeviceSizesShowsWhatOnePaintedThereShows) {
+  constexpr double kRatio = 1.5;
+  constexpr int kHeight = 33;  // odd: at 1.5 its device height depends on where it lies
+  const TPoint places[] = {{0, 0}, {0, 33}, {0, 66}, {0, 0}, {0, 33}, {1, 99}};
+  TCanvasAtRatio moved(60, kHeight, kRatio);
+  std::vector<int> heights;
+  for (const TPoint& place : places) {
+    SCOPED_TRACE(testing::Message() << "at " << place.X << "," << place.Y);
+    moved.canvas->SetDevicePixelRatio(kRatio, place);
+    moved.canvas->Brush()->SetStyle(bsSolid);
+    moved.canvas->Brush()->SetColor(kBack);
+    moved.canvas->FillRect(moved.canvas->ClipRect());
+    PaintCaptions(*moved.canvas);
+    TCanvasAtRatio alone(60, kHeight, kRatio, place);
+    PaintCaptions(*alone.canvas);
+    const QImage& shown = moved.canvas->DevicePicture();
+    heights.push_back(shown.height());
+    EXPECT_EQ(shown, alone.canvas->DevicePicture());
+  }
+  EXPECT_NE(std::count(heights.begin(), heights.end(), heights.front()), std::ssize(heights));
 }
 
 // fonts-wine's MS Sans Serif has one size: scaled, Qt would spread its small

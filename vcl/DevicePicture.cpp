@@ -83,7 +83,16 @@ QImage::Format PictureFormat(const QImage& Logical) {
 }  // namespace
 
 bool TDevicePicture::Fits(const QImage& Logical) const {
-  return Logical.size() == logical_size_ && PictureFormat(Logical) == picture_.format();
+  return Logical.size() == logical_size_ && PictureFormat(Logical) == Shown().format();
+}
+
+void TDevicePicture::SizePicture(const QSize& Size, QImage::Format Format) {
+  const auto fits = [&] { return Shown().size() == Size && Shown().format() == Format; };
+  if (fits()) return;
+  shown_ = 1 - shown_;
+  if (fits()) return;
+  pictures_[shown_].TextPainter.reset();
+  Shown() = QImage(Size, Format);
 }
 
 void TDevicePicture::Fit(const QImage& Logical) {
@@ -97,15 +106,12 @@ void TDevicePicture::Fit(const QImage& Logical) {
     row_edges_ = Edges(all.bottom, origin_.Y);
   edges_origin_ = origin_;
   const QRect device = DeviceRect(all);
-  if (picture_.size() != device.size() || picture_.format() != format) {
-    text_painter_.reset();
-    picture_ = QImage(device.size(), format);
-  }
-  if (picture_.isNull() && !device.isEmpty())
+  SizePicture(device.size(), format);
+  if (Shown().isNull() && !device.isEmpty())
     throw EInvalidGraphicOperation(
         Format("A bitmap of %d x %d pixels is too large to show at a device pixel ratio of %s",
                {std::to_string(all.right), std::to_string(all.bottom), std::to_string(ratio_)}));
-  picture_.setDevicePixelRatio(ratio_);
+  Shown().setDevicePixelRatio(ratio_);
   logical_size_ = Logical.size();
   // The next sync shows every pixel and clears the mask.
   marked_.resize(static_cast<size_t>(all.right) * static_cast<size_t>(all.bottom));
@@ -180,7 +186,7 @@ void TDevicePicture::Sync(const QImage& Logical) {
       while (end < marked_box_.right && row[end] && pixel(end) == color) ++end;
       std::fill(row + x, row + end, uint8_t{0});
       const QRect block = DeviceRect({x, y, end, y + 1});
-      raster::Fill(picture_, {block.left(), block.top(), block.right() + 1, block.bottom() + 1}, color);
+      raster::Fill(Shown(), {block.left(), block.top(), block.right() + 1, block.bottom() + 1}, color);
       x = end;
     }
   }
@@ -194,12 +200,12 @@ void TDevicePicture::SyncWhole(const QImage& Logical) {
   std::fill(marked_.begin(), marked_.end(), uint8_t{0});
   marked_box_ = {};
   whole_ = false;
-  if (picture_.isNull()) return;
+  if (Shown().isNull()) return;
   const int width = logical_size_.width();
-  const size_t rowBytes = static_cast<size_t>(picture_.width()) * static_cast<size_t>(picture_.depth() / 8);
-  uchar* bits = picture_.bits();
-  const QImage::Format format = picture_.format();
-  const auto stride = static_cast<ptrdiff_t>(picture_.bytesPerLine());
+  const size_t rowBytes = static_cast<size_t>(Shown().width()) * static_cast<size_t>(Shown().depth() / 8);
+  uchar* bits = Shown().bits();
+  const QImage::Format format = Shown().format();
+  const auto stride = static_cast<ptrdiff_t>(Shown().bytesPerLine());
   const auto deviceRow = [&](int row) { return bits + static_cast<ptrdiff_t>(row) * stride; };
   std::vector<QRgb> pixels, above;
   for (int y = 0; y < logical_size_.height(); ++y) {
@@ -226,12 +232,13 @@ void TDevicePicture::SyncWhole(const QImage& Logical) {
 
 const QImage& TDevicePicture::Picture(const QImage& Logical) {
   Sync(Logical);
-  return picture_;
+  return Shown();
 }
 
 QPainter& TDevicePicture::TextPainter() {
-  if (!text_painter_) text_painter_ = std::make_unique<QPainter>(&picture_);
-  return *text_painter_;
+  std::unique_ptr<QPainter>& painter = pictures_[shown_].TextPainter;
+  if (!painter) painter = std::make_unique<QPainter>(&Shown());
+  return *painter;
 }
 
 void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint) {
@@ -251,20 +258,20 @@ void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<voi
 
 void TDevicePicture::PaintText(const raster::Area& Clip, const TTextDrawing& Drawing,
                                const std::function<void(QPainter&)>& Paint) {
-  const QRect patch = DeviceRect(Clip).intersected(picture_.rect());
-  if (!KeepsTextPatch(picture_, patch)) return PaintText(Clip, Paint);
-  const TTextPatchKey key{Drawing, Clip, ratio_, origin_, picture_.format()};
-  if (ReplayTextPatch(key, picture_, patch)) return;
-  QImage before = picture_.copy(patch);
+  const QRect patch = DeviceRect(Clip).intersected(Shown().rect());
+  if (!KeepsTextPatch(Shown(), patch)) return PaintText(Clip, Paint);
+  const TTextPatchKey key{Drawing, Clip, ratio_, origin_, Shown().format()};
+  if (ReplayTextPatch(key, Shown(), patch)) return;
+  QImage before = Shown().copy(patch);
   PaintText(Clip, Paint);
-  RememberTextPatch(key, std::move(before), picture_, patch);
+  RememberTextPatch(key, std::move(before), Shown(), patch);
 }
 
 void TDevicePicture::PaintPicture(const raster::Area& Clip, TPoint At, const QImage& Fine) {
   const QRect corner(QPoint(Edge(At.X, origin_.X), Edge(At.Y, origin_.Y)), Fine.size());
-  const QRect shown = DeviceRect(Clip).intersected(corner).intersected(picture_.rect());
+  const QRect shown = DeviceRect(Clip).intersected(corner).intersected(Shown().rect());
   if (shown.isEmpty()) return;
   const raster::Area from{shown.left() - corner.left(), shown.top() - corner.top(), shown.right() + 1 - corner.left(),
                           shown.bottom() + 1 - corner.top()};
-  raster::Copy(picture_, shown.left(), shown.top(), Fine, from, raster::CopyMode::Alpha);
+  raster::Copy(Shown(), shown.left(), shown.top(), Fine, from, raster::CopyMode::Alpha);
 }
