@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -89,10 +90,20 @@ bool TDevicePicture::Fits(const QImage& Logical) const {
 void TDevicePicture::SizePicture(const QSize& Size, QImage::Format Format) {
   const auto fits = [&] { return Shown().size() == Size && Shown().format() == Format; };
   if (fits()) return;
+  const int left = shown_;
   shown_ = 1 - shown_;
-  if (fits()) return;
-  pictures_[shown_].TextPainter.reset();
-  Shown() = QImage(Size, Format);
+  if (!fits()) {
+    pictures_[shown_].TextPainter.reset();
+    Shown() = QImage(Size, Format);
+  }
+  // Only a picture a device pixel's rounding away from this size is kept: a
+  // bitmap sized anew keeps no picture of its old size.
+  TPicture& other = pictures_[left];
+  const QSize apart = other.Picture.size() - Size;
+  if (std::abs(apart.width()) > 1 || std::abs(apart.height()) > 1) {
+    other.TextPainter.reset();
+    other.Picture = QImage();
+  }
 }
 
 void TDevicePicture::Fit(const QImage& Logical) {
