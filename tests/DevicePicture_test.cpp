@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -353,6 +354,60 @@ TEST(DevicePictureTest, TextStaysInsideTheDevicePixelsOfItsClipRectangle) {
   }
 }
 
+// Lines drawn one after another into one picture, in other faces, colours,
+// clips and reading orders, the canvas moving between them, each look as the
+// line drawn alone on a canvas of its own at the same place.
+TEST(DevicePictureTest, EachLineOfManyLooksAsTheLineDrawnAlone) {
+  struct TLine {
+    const char* Face;
+    int Height;
+    TColor Ink;
+    const char* Text;
+    TRect Clip;  // no two meet
+    unsigned Format;
+  } const lines[] = {
+      {"DejaVu Sans", -13, kInk, "&Open...", Rect(2, 2, 40, 16), DT_LEFT},
+      {"Tahoma", -11, kFill, "Save as", Rect(44, 3, 70, 15), DT_RIGHT},  // cut on the left
+      {"DejaVu Serif", -17, kFrame, "Exit", Rect(4, 20, 30, 38), DT_LEFT},
+      {"DejaVu Sans", -13, kInk, "abc", Rect(40, 22, 76, 36), DT_RIGHT | DT_RTLREADING},
+      {"Tahoma", -11, kInk, "Save as", Rect(44, 3, 70, 15), DT_RIGHT},  // again, over the first drawing
+  };
+  const auto draw = [](TCanvas& canvas, const TLine& line) {
+    canvas.Font()->SetName(line.Face);
+    canvas.Font()->SetHeight(line.Height);
+    canvas.Font()->SetColor(line.Ink);
+    canvas.Brush()->SetStyle(bsClear);
+    DrawText(canvas.Handle(), line.Text, line.Clip, line.Format);
+  };
+  for (const double ratio : {2.0, 1.5})
+    for (const bool moving : {false, true}) {
+      const auto originOf = [moving](size_t i) {
+        return moving ? TPoint{static_cast<int>(i), static_cast<int>(2 * i % 3)} : TPoint{};
+      };
+      TCanvasAtRatio many(80, 40, ratio);
+      for (size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio << (moving ? " moving" : "") << " line " << i);
+        const TPoint origin = originOf(i);
+        many.canvas->SetDevicePixelRatio(ratio, origin);
+        draw(*many.canvas, lines[i]);
+        // The last line is drawn where the second was: alone, it is drawn over the second too.
+        const bool again = i == std::size(lines) - 1;
+        TCanvasAtRatio alone(80, 40, ratio, again ? originOf(1) : origin);
+        if (again) {
+          draw(*alone.canvas, lines[1]);
+          alone.canvas->SetDevicePixelRatio(ratio, origin);
+        }
+        draw(*alone.canvas, lines[i]);
+        const QImage& got = many.canvas->DevicePicture();
+        const QImage& want = alone.canvas->DevicePicture();
+        const TRect clip = lines[i].Clip;
+        for (int y = Edge(clip.Top, origin.Y, ratio); y < Edge(clip.Bottom, origin.Y, ratio); ++y)
+          for (int x = Edge(clip.Left, origin.X, ratio); x < Edge(clip.Right, origin.X, ratio); ++x)
+            ASSERT_EQ(got.pixel(x, y), want.pixel(x, y)) << x << "," << y;
+      }
+    }
+}
+
 // Whatever was painted last over a logical pixel shows: a frame drawn round
 // the text with a clear brush leaves the sharp text inside it, a fill over the
 // text replaces it with blocks.
@@ -548,6 +603,31 @@ TEST(DevicePictureTest, TextShowsAsBlocksOnceTheCanvasMoves) {
     ExpectBlocks(*dense.canvas, ratio, {3, 1});
     EXPECT_EQ(dense.canvas->DevicePicture(), shown);
   }
+}
+
+// A bitmap moved from item to item down a menu at a fractional ratio takes
+// two device sizes in turn; painted anew at each place, it shows what a
+// bitmap painted there alone shows.
+TEST(DevicePictureTest, ABitmapPaintedAnewAtPlacesOfTwoDeviceSizesShowsWhatOnePaintedThereShows) {
+  constexpr double kRatio = 1.5;
+  constexpr int kHeight = 33;  // odd: at 1.5 its device height depends on where it lies
+  const TPoint places[] = {{0, 0}, {0, 33}, {0, 66}, {0, 0}, {0, 33}, {1, 99}};
+  TCanvasAtRatio moved(60, kHeight, kRatio);
+  std::vector<int> heights;
+  for (const TPoint& place : places) {
+    SCOPED_TRACE(testing::Message() << "at " << place.X << "," << place.Y);
+    moved.canvas->SetDevicePixelRatio(kRatio, place);
+    moved.canvas->Brush()->SetStyle(bsSolid);
+    moved.canvas->Brush()->SetColor(kBack);
+    moved.canvas->FillRect(moved.canvas->ClipRect());
+    PaintCaptions(*moved.canvas);
+    TCanvasAtRatio alone(60, kHeight, kRatio, place);
+    PaintCaptions(*alone.canvas);
+    const QImage& shown = moved.canvas->DevicePicture();
+    heights.push_back(shown.height());
+    EXPECT_EQ(shown, alone.canvas->DevicePicture());
+  }
+  EXPECT_NE(std::count(heights.begin(), heights.end(), heights.front()), std::ssize(heights));
 }
 
 // fonts-wine's MS Sans Serif has one size: scaled, Qt would spread its small

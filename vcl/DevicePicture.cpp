@@ -3,10 +3,12 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "vcl/GraphicsErrors.h"
+#include "vcl/PixelRuns.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -39,6 +41,8 @@ void ReadRow(const QImage& Image, int Y, int Left, int Right, std::vector<QRgb>&
 
 TDevicePicture::TDevicePicture(double Ratio, TPoint Origin) : ratio_(Ratio), origin_(Origin) {}
 
+TDevicePicture::~TDevicePicture() = default;
+
 int TDevicePicture::Edge(int Logical, int Origin) const {
   // Both roundings in 64 bits: the bitmap may lie far out on the device's grid.
   return static_cast<int>(DeviceCoordinate(int64_t{Origin} + Logical, ratio_) - DeviceCoordinate(Origin, ratio_));
@@ -46,7 +50,10 @@ int TDevicePicture::Edge(int Logical, int Origin) const {
 
 std::vector<int> TDevicePicture::Edges(int Count, int Origin) const {
   std::vector<int> edges(static_cast<size_t>(Count) + 1);
-  for (int i = 0; i <= Count; ++i) edges[static_cast<size_t>(i)] = Edge(i, Origin);
+  // As Edge finds each, the corner's own place found once.
+  const int64_t corner = DeviceCoordinate(Origin, ratio_);
+  for (int i = 0; i <= Count; ++i)
+    edges[static_cast<size_t>(i)] = static_cast<int>(DeviceCoordinate(int64_t{Origin} + i, ratio_) - corner);
   return edges;
 }
 
@@ -77,7 +84,26 @@ QImage::Format PictureFormat(const QImage& Logical) {
 }  // namespace
 
 bool TDevicePicture::Fits(const QImage& Logical) const {
-  return Logical.size() == logical_size_ && PictureFormat(Logical) == picture_.format();
+  return Logical.size() == logical_size_ && PictureFormat(Logical) == Shown().format();
+}
+
+void TDevicePicture::SizePicture(const QSize& Size, QImage::Format Format) {
+  const auto fits = [&] { return Shown().size() == Size && Shown().format() == Format; };
+  if (fits()) return;
+  const int left = shown_;
+  shown_ = 1 - shown_;
+  if (!fits()) {
+    pictures_[shown_].TextPainter.reset();
+    Shown() = QImage(Size, Format);
+  }
+  // Only a picture a device pixel's rounding away from this size is kept: a
+  // bitmap sized anew keeps no picture of its old size.
+  TPicture& other = pictures_[left];
+  const QSize apart = other.Picture.size() - Size;
+  if (std::abs(apart.width()) > 1 || std::abs(apart.height()) > 1) {
+    other.TextPainter.reset();
+    other.Picture = QImage();
+  }
 }
 
 void TDevicePicture::Fit(const QImage& Logical) {
@@ -91,12 +117,12 @@ void TDevicePicture::Fit(const QImage& Logical) {
     row_edges_ = Edges(all.bottom, origin_.Y);
   edges_origin_ = origin_;
   const QRect device = DeviceRect(all);
-  if (picture_.size() != device.size() || picture_.format() != format) picture_ = QImage(device.size(), format);
-  if (picture_.isNull() && !device.isEmpty())
+  SizePicture(device.size(), format);
+  if (Shown().isNull() && !device.isEmpty())
     throw EInvalidGraphicOperation(
         Format("A bitmap of %d x %d pixels is too large to show at a device pixel ratio of %s",
                {std::to_string(all.right), std::to_string(all.bottom), std::to_string(ratio_)}));
-  picture_.setDevicePixelRatio(ratio_);
+  Shown().setDevicePixelRatio(ratio_);
   logical_size_ = Logical.size();
   // The next sync shows every pixel and clears the mask.
   marked_.resize(static_cast<size_t>(all.right) * static_cast<size_t>(all.bottom));
@@ -171,7 +197,7 @@ void TDevicePicture::Sync(const QImage& Logical) {
       while (end < marked_box_.right && row[end] && pixel(end) == color) ++end;
       std::fill(row + x, row + end, uint8_t{0});
       const QRect block = DeviceRect({x, y, end, y + 1});
-      raster::Fill(picture_, {block.left(), block.top(), block.right() + 1, block.bottom() + 1}, color);
+      raster::Fill(Shown(), {block.left(), block.top(), block.right() + 1, block.bottom() + 1}, color);
       x = end;
     }
   }
@@ -185,11 +211,13 @@ void TDevicePicture::SyncWhole(const QImage& Logical) {
   std::fill(marked_.begin(), marked_.end(), uint8_t{0});
   marked_box_ = {};
   whole_ = false;
-  if (picture_.isNull()) return;
+  if (Shown().isNull()) return;
   const int width = logical_size_.width();
-  const size_t rowBytes = static_cast<size_t>(picture_.width()) * static_cast<size_t>(picture_.depth() / 8);
-  uchar* bits = picture_.bits();
-  const auto deviceRow = [&](int row) { return bits + static_cast<ptrdiff_t>(row) * picture_.bytesPerLine(); };
+  const size_t rowBytes = static_cast<size_t>(Shown().width()) * static_cast<size_t>(Shown().depth() / 8);
+  uchar* bits = Shown().bits();
+  const QImage::Format format = Shown().format();
+  const auto stride = static_cast<ptrdiff_t>(Shown().bytesPerLine());
+  const auto deviceRow = [&](int row) { return bits + static_cast<ptrdiff_t>(row) * stride; };
   std::vector<QRgb> pixels, above;
   for (int y = 0; y < logical_size_.height(); ++y) {
     const int top = row_edges_[static_cast<size_t>(y)], bottom = row_edges_[static_cast<size_t>(y) + 1];
@@ -197,16 +225,15 @@ void TDevicePicture::SyncWhole(const QImage& Logical) {
     int first = 0, last = width;  // the pixels from first to last - 1 differ from the row above
     if (y > 0) {
       std::memcpy(deviceRow(top), deviceRow(top - 1), rowBytes);
-      if (pixels == above) last = 0;
-      while (first < last && pixels[static_cast<size_t>(first)] == above[static_cast<size_t>(first)]) ++first;
-      while (last > first && pixels[static_cast<size_t>(last) - 1] == above[static_cast<size_t>(last) - 1]) --last;
+      // Most rows are their row above again, which a comparison of the whole rows tells fastest.
+      first = pixels == above ? width : FirstDifference(pixels.data(), above.data(), 0, width);
+      last = EndOfDifferences(pixels.data(), above.data(), first, width);
     }
     for (int x = first; x < last;) {
       const QRgb color = pixels[static_cast<size_t>(x)];
-      int end = x + 1;
-      while (end < last && pixels[static_cast<size_t>(end)] == color) ++end;
-      raster::FillSpan(picture_, top, column_edges_[static_cast<size_t>(x)], column_edges_[static_cast<size_t>(end)],
-                       color);
+      const int end = EndOfRun(pixels.data(), x + 1, last, color);
+      raster::FillSpan(deviceRow(top), format, column_edges_[static_cast<size_t>(x)],
+                       column_edges_[static_cast<size_t>(end)], color);
       x = end;
     }
     for (int row = top + 1; row < bottom; ++row) std::memcpy(deviceRow(row), deviceRow(top), rowBytes);
@@ -216,13 +243,20 @@ void TDevicePicture::SyncWhole(const QImage& Logical) {
 
 const QImage& TDevicePicture::Picture(const QImage& Logical) {
   Sync(Logical);
-  return picture_;
+  return Shown();
+}
+
+QPainter& TDevicePicture::TextPainter() {
+  std::unique_ptr<QPainter>& painter = pictures_[shown_].TextPainter;
+  if (!painter) painter = std::make_unique<QPainter>(&Shown());
+  return *painter;
 }
 
 void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint) {
   const QRect device = DeviceRect(Clip);
   if (device.isEmpty()) return;
-  QPainter painter(&picture_);
+  QPainter& painter = TextPainter();
+  painter.resetTransform();
   painter.setClipRect(QRectF(device.left() / ratio_, device.top() / ratio_, device.width() / ratio_,
                              device.height() / ratio_));
   // The bitmap's logical point P lies at (Origin + P) * r on the device, less where the bitmap's corner lies.
@@ -235,20 +269,20 @@ void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<voi
 
 void TDevicePicture::PaintText(const raster::Area& Clip, const TTextDrawing& Drawing,
                                const std::function<void(QPainter&)>& Paint) {
-  const QRect patch = DeviceRect(Clip).intersected(picture_.rect());
-  if (!KeepsTextPatch(picture_, patch)) return PaintText(Clip, Paint);
-  const TTextPatchKey key{Drawing, Clip, ratio_, origin_, picture_.format()};
-  if (ReplayTextPatch(key, picture_, patch)) return;
-  QImage before = picture_.copy(patch);
+  const QRect patch = DeviceRect(Clip).intersected(Shown().rect());
+  if (!KeepsTextPatch(Shown(), patch)) return PaintText(Clip, Paint);
+  const TTextPatchKey key{Drawing, Clip, ratio_, origin_, Shown().format()};
+  if (ReplayTextPatch(key, Shown(), patch)) return;
+  QImage before = Shown().copy(patch);
   PaintText(Clip, Paint);
-  RememberTextPatch(key, std::move(before), picture_, patch);
+  RememberTextPatch(key, std::move(before), Shown(), patch);
 }
 
 void TDevicePicture::PaintPicture(const raster::Area& Clip, TPoint At, const QImage& Fine) {
   const QRect corner(QPoint(Edge(At.X, origin_.X), Edge(At.Y, origin_.Y)), Fine.size());
-  const QRect shown = DeviceRect(Clip).intersected(corner).intersected(picture_.rect());
+  const QRect shown = DeviceRect(Clip).intersected(corner).intersected(Shown().rect());
   if (shown.isEmpty()) return;
   const raster::Area from{shown.left() - corner.left(), shown.top() - corner.top(), shown.right() + 1 - corner.left(),
                           shown.bottom() + 1 - corner.top()};
-  raster::Copy(picture_, shown.left(), shown.top(), Fine, from, raster::CopyMode::Alpha);
+  raster::Copy(Shown(), shown.left(), shown.top(), Fine, from, raster::CopyMode::Alpha);
 }

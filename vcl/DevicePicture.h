@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "vcl/Geometry.h"
@@ -37,6 +38,7 @@ class TDevicePicture {
  public:
   // Ratio lies within kMinDevicePixelRatio .. kMaxDevicePixelRatio.
   TDevicePicture(double Ratio, TPoint Origin);
+  ~TDevicePicture();
 
   double Ratio() const { return ratio_; }
   TPoint Origin() const { return origin_; }
@@ -85,10 +87,30 @@ class TDevicePicture {
   void Mark(int Y, int Left, int Right);
   // Shows every pixel of Logical anew.
   void SyncWhole(const QImage& Logical);
+  // The picture shown now.
+  QImage& Shown() { return pictures_[shown_].Picture; }
+  const QImage& Shown() const { return pictures_[shown_].Picture; }
+  // Shows a picture of Size and Format: the one shown, the one kept, or a new one.
+  void SizePicture(const QSize& Size, QImage::Format Format);
+  // The painter that draws text into the picture shown, kept from line to line.
+  QPainter& TextPainter();
+
+  // A picture and the painter of its text. Beginning a painter costs more
+  // than drawing a short line: one stays on its picture until the picture is
+  // replaced. (A copy of a picture being painted is a copy of its pixels, so
+  // readers keep what they took.) Declared after the picture, so that it ends
+  // first.
+  struct TPicture {
+    QImage Picture;
+    std::unique_ptr<QPainter> TextPainter;
+  };
 
   double ratio_;
   TPoint origin_;
-  QImage picture_;
+  // At a fractional ratio a bitmap moved from item to item down a menu takes
+  // one of two device sizes in turn: the picture of the other size is kept.
+  TPicture pictures_[2];
+  int shown_ = 0;
   QSize logical_size_;
   std::vector<int> column_edges_;
   std::vector<int> row_edges_;

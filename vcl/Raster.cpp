@@ -311,9 +311,12 @@ bool IsPaintable(QImage::Format format) {
 }
 
 void FillSpan(QImage& image, int y, int left, int right, QRgb color) {
+  if (left < right) FillSpan(image.scanLine(y), image.format(), left, right, color);
+}
+
+void FillSpan(uchar* row, QImage::Format format, int left, int right, QRgb color) {
   if (left >= right) return;
-  uchar* row = image.scanLine(y);
-  switch (image.format()) {
+  switch (format) {
     case QImage::Format_RGB32: return FillRow<QImage::Format_RGB32>(row, left, right, color);
     case QImage::Format_ARGB32: return FillRow<QImage::Format_ARGB32>(row, left, right, color);
     default: return FillRow<QImage::Format_BGR888>(row, left, right, color);

@@ -38,6 +38,10 @@ bool IsPaintable(QImage::Format format);
 
 // Paints [left, right) of row y, which lie inside a paintable image.
 void FillSpan(QImage& image, int y, int left, int right, QRgb color);
+// The same for Row, the first byte of a row of a paintable image of Format,
+// for a caller that paints many spans of rows it has found once: each
+// scanLine call asks whether the image must detach.
+void FillSpan(uchar* row, QImage::Format format, int left, int right, QRgb color);
 void Fill(QImage& image, const Area& area, QRgb color);
 
 enum class CopyMode {
