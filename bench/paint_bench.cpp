@@ -2,7 +2,8 @@
 // image and their shadows, a highlighted item, a separator, a whole 16-item
 // drop-down, and an item with extreme geometry. Each is timed against the
 // least any item painter does in the same run: filling the item and drawing
-// its caption and shortcut text (BM_FillAndText, per item).
+// its caption and shortcut text in the painter's font (BM_FillAndText, per
+// item).
 
 #include <QImage>
 
@@ -73,6 +74,9 @@ void BM_FillAndText(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
   TFixture f;
   TCanvas* canvas = f.canvas.Canvas();
+  // The canvas's own font may be a face of fixed sizes, which Qt 5 draws on a
+  // far cheaper path than the scalable face the painter draws its items in.
+  canvas->Font()->Assign(f.menu->Font());
   const std::string shortCutText = ShortCutToText(kShortCut);
   for (auto _ : state) {
     for (int i = 0; i < items; ++i) {
