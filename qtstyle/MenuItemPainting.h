@@ -9,11 +9,11 @@
 #include <QFont>
 
 #include "qtstyle/MenuItemStandIn.h"
+#include "qtstyle/PaletteScheme.h"
 #include "qtstyle/ShortCutColumn.h"
 #include "qtstyle/StyleSettings.h"
 
 class QColor;
-class QPalette;
 
 class TKelvMenuStylePainting {
  public:
@@ -28,11 +28,11 @@ class TKelvMenuStylePainting {
   TMenuItem& Show(const TQtMenuItem& Item, const QFont& Font, const QPalette& Palette);
 
   // The colours of a menu and of a bar beside their items, in Palette where the settings follow it.
-  QColor MenuColor(const QPalette& Palette) const;
-  QColor MenuBarColor(const QPalette& Palette) const;
+  QColor MenuColor(const QPalette& Palette);
+  QColor MenuBarColor(const QPalette& Palette);
   // The image column of a drop-down or popup menu in Palette: its width and colour.
   int ImageColumnWidth();
-  QColor ImageColumnColor(const QPalette& Palette) const;
+  QColor ImageColumnColor(const QPalette& Palette);
 
  private:
   // The painter's font follows the menu's unless the settings gave it one.
@@ -41,6 +41,7 @@ class TKelvMenuStylePainting {
   TStyleSettings settings_;
   // Taken from the settings before any colour of the palette is given to the painter.
   bool follows_palette_;
+  TPaletteColorsOnce palette_colors_;
   TMenuItemStandIn stand_in_;
   TShortCutColumns short_cut_columns_;
   QFont followed_font_;
