@@ -203,6 +203,15 @@ TEST(KelvMenuStyleIconPixels, HalfTransparentRedOverTheOrangeColumnIsTheirBlend)
 
 TEST(KelvMenuStyleIconShadow, PicturesOfOneColourAreMonochromeWhateverTheirEdges) {
   const auto fill = [](QColor Colour) { return [Colour](QPainter& P, int S) { P.fillRect(2, 2, S - 4, S - 4, Colour); }; };
+  // One colour filling the picture, with a pixel of Other at (X, Y).
+  const auto onePixelOf = [](QColor Other, int X, int Y) {
+    return [Other, X, Y](QPainter& P, int S) {
+      P.fillRect(0, 0, S, S, QColor(0x10, 0x10, 0x10));
+      P.setCompositionMode(QPainter::CompositionMode_Source);
+      P.fillRect(X, Y, 1, 1, Other);
+    };
+  };
+  const QColor otherShade(0x10 + 25, 0x10, 0x10);
   struct TCase {
     const char* Name;
     std::function<void(QPainter&, int)> Draw;
@@ -222,6 +231,11 @@ TEST(KelvMenuStyleIconShadow, PicturesOfOneColourAreMonochromeWhateverTheirEdges
                                                        P.fillRect(0, 0, S, S / 2, QColor(0x14, 0x7E, 0xB8)); },
        false},
       {"transparent throughout", Nothing, false},
+      {"another shade in the last pixel", onePixelOf(otherShade, kIconSize - 1, kIconSize - 1), false},
+      {"another shade in the first pixel of a row like none above", onePixelOf(otherShade, 0, 7), false},
+      {"a shade as far as the levels may lie apart", onePixelOf(QColor(0x10, 0x10 + 24, 0x10), 9, 3), true},
+      {"another colour too faint to show", onePixelOf(QColor(0xF0, 0x10, 0x10, 63), 9, 3), true},
+      {"another colour just opaque enough to show", onePixelOf(QColor(0xF0, 0x10, 0x10, 64), 9, 3), false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
