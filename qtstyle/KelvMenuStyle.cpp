@@ -158,6 +158,11 @@ int KelvMenuStyle::ShortCutColumnWidth(const QWidget* Widget) const {
   return menu ? painting_->ShortCutColumns().WidthOf(*menu) : 0;
 }
 
+// An item shown as before, in the same font, takes the size it was measured at (qtstyle/MeasuredItemSizes.h).
+QSize KelvMenuStyle::MeasuredSize(TMenuItem& Item, const QFont& Font) const {
+  return painting_->MeasuredSizes().Of(Font, [&] { return TMenuProxyStyle::MeasuredSize(Item, Font); });
+}
+
 void KelvMenuStyle::ReportFailure(const std::string& What) const {
   std::cerr << "kelvmenu style: " << What << "; the base style paints this menu\n";
 }

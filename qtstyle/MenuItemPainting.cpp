@@ -21,6 +21,7 @@ void TKelvMenuStylePainting::FollowMenuFont(const QFont& Font) {
 TMenuItem& TKelvMenuStylePainting::Show(const TQtMenuItem& Item, const QFont& Font, const QPalette& Palette) {
   FollowMenuFont(Font);
   if (follows_palette_) UseColors(Painter(), palette_colors_.Of(Palette, Item.MenuBarItem));
+  measured_sizes_.Expect(Item);
   return stand_in_.Show(Item);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QFont>
 
+#include "qtstyle/MeasuredItemSizes.h"
 #include "qtstyle/MenuItemStandIn.h"
 #include "qtstyle/PaletteScheme.h"
 #include "qtstyle/ShortCutColumn.h"
@@ -22,6 +23,8 @@ class TKelvMenuStylePainting {
 
   TKelvMenu& Painter() const { return *settings_.Painter; }
   TShortCutColumns& ShortCutColumns() { return short_cut_columns_; }
+  // The sizes of the items shown, as measured before.
+  TMeasuredItemSizes& MeasuredSizes() { return measured_sizes_; }
 
   // The stand-in item showing Item, with the painter in Font, the menu's own
   // font, and in the colours of Palette where the settings follow the palette.
@@ -44,6 +47,7 @@ class TKelvMenuStylePainting {
   TPaletteColorsOnce palette_colors_;
   TMenuItemStandIn stand_in_;
   TShortCutColumns short_cut_columns_;
+  TMeasuredItemSizes measured_sizes_;
   QFont followed_font_;
   bool font_followed_ = false;
 };
