@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QStyleOptionMenuItem>
 
 #include <iostream>
@@ -16,6 +18,7 @@
 #include "qtstyle/StyleOptions.h"
 #include "vcl/FontFaces.h"
 #include "vcl/QtBridge.h"
+#include "vcl/qtcompat/RasterReach.h"
 
 namespace {
 
@@ -34,6 +37,16 @@ TQtMenuItem ItemOf(const QStyleOptionMenuItem& Option, const QWidget* Widget, bo
   TQtMenuItem item = DescribeMenuItem(Option, MenuBarItem);
   if (MenuBarItem) item.SubMenu = BarItemOpensMenu(Option, Widget);
   return item;
+}
+
+// Whether any pixel of Rect can reach the device Painter paints on: a raster
+// engine paints only so far (vcl/qtcompat/RasterReach.h), and an item that a
+// menu wider or taller than that holds beyond it would be painted for nothing.
+bool ReachesDevice(const QPainter& Painter, const QRect& Rect) {
+  const QPaintEngine* engine = Painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return true;
+  const QRectF onDevice = Painter.deviceTransform().mapRect(QRectF(Rect));
+  return !(onDevice.left() >= qtcompat::kRasterReach || onDevice.top() >= qtcompat::kRasterReach);
 }
 
 // The style runs inside another program and changes nothing there but its
@@ -112,6 +125,14 @@ void KelvMenuStyle::UseSettings(TStyleSettings Settings) {
   shadows_->SetOn(Settings.MenuShadow);
   painting_ = std::make_unique<TKelvMenuStylePainting>(baseStyle()->pixelMetric(PM_SmallIconSize), std::move(Settings));
   RelayOutMenus(*this);
+}
+
+// Items none of whose pixels would show are not painted.
+void KelvMenuStyle::drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                                const QWidget* Widget) const {
+  const bool item = Element == CE_MenuItem || Element == CE_MenuBarItem;
+  if (item && Option && Painter && !ReachesDevice(*Painter, Option->rect)) return;
+  TMenuProxyStyle::drawControl(Element, Option, Painter, Widget);
 }
 
 void KelvMenuStyle::polish(QWidget* Widget) {

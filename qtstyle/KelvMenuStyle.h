@@ -85,6 +85,9 @@ class KelvMenuStyle : public TMenuProxyStyle {
   // the menus and bars of this style are laid out anew.
   void UseSettings(TStyleSettings Settings);
 
+  void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                   const QWidget* Widget) const override;
+
   using TMenuProxyStyle::polish;
   using TMenuProxyStyle::unpolish;
   void polish(QWidget* Widget) override;
