@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QStyleOptionMenuItem>
 
 #include <iostream>
@@ -16,6 +18,7 @@
 #include "qtstyle/StyleOptions.h"
 #include "vcl/FontFaces.h"
 #include "vcl/QtBridge.h"
+#include "vcl/qtcompat/RasterReach.h"
 
 namespace {
 
@@ -34,6 +37,16 @@ TQtMenuItem ItemOf(const QStyleOptionMenuItem& Option, const QWidget* Widget, bo
   TQtMenuItem item = DescribeMenuItem(Option, MenuBarItem);
   if (MenuBarItem) item.SubMenu = BarItemOpensMenu(Option, Widget);
   return item;
+}
+
+// Whether any pixel of Rect can reach the device Painter paints on: a raster
+// engine paints only so far (vcl/qtcompat/RasterReach.h), and an item that a
+// menu wider or taller than that holds beyond it would be painted for nothing.
+bool ReachesDevice(const QPainter& Painter, const QRect& Rect) {
+  const QPaintEngine* engine = Painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return true;
+  const QRectF onDevice = Painter.deviceTransform().mapRect(QRectF(Rect));
+  return !(onDevice.left() >= qtcompat::kRasterReach || onDevice.top() >= qtcompat::kRasterReach);
 }
 
 // The style runs inside another program and changes nothing there but its
@@ -114,6 +127,14 @@ void KelvMenuStyle::UseSettings(TStyleSettings Settings) {
   RelayOutMenus(*this);
 }
 
+// Items none of whose pixels would show are not painted.
+void KelvMenuStyle::drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                                const QWidget* Widget) const {
+  const bool item = Element == CE_MenuItem || Element == CE_MenuBarItem;
+  if (item && Option && Painter && !ReachesDevice(*Painter, Option->rect)) return;
+  TMenuProxyStyle::drawControl(Element, Option, Painter, Widget);
+}
+
 void KelvMenuStyle::polish(QWidget* Widget) {
   TMenuProxyStyle::polish(Widget);
   if (Widget) shadows_->Add(*Widget);
@@ -156,6 +177,11 @@ TMenuProxyStyle::TMenuColumn KelvMenuStyle::MenuColumn(const QStyleOption& Optio
 int KelvMenuStyle::ShortCutColumnWidth(const QWidget* Widget) const {
   const auto* menu = qobject_cast<const QMenu*>(Widget);
   return menu ? painting_->ShortCutColumns().WidthOf(*menu) : 0;
+}
+
+// An item shown as before, in the same font, takes the size it was measured at (qtstyle/MeasuredItemSizes.h).
+QSize KelvMenuStyle::MeasuredSize(TMenuItem& Item, const QFont& Font) const {
+  return painting_->MeasuredSizes().Of(Font, [&] { return TMenuProxyStyle::MeasuredSize(Item, Font); });
 }
 
 void KelvMenuStyle::ReportFailure(const std::string& What) const {

@@ -42,7 +42,8 @@
 // style finds never use faces of fixed sizes (vcl/Graphics), so that they stay
 // the same whatever the program paints. Like every Qt style it is asked from
 // the GUI thread only, and keeps its state (the painter, its stand-in item,
-// bitmaps, the shortcut columns) for that thread without locks. Nothing it
+// bitmaps, the shortcut columns, the sizes items were measured at:
+// qtstyle/MeasuredItemSizes.h) for that thread without locks. Nothing it
 // throws reaches Qt (vcl/MenuProxyStyle).
 //
 // Use it in code with
@@ -84,6 +85,9 @@ class KelvMenuStyle : public TMenuProxyStyle {
   // the menus and bars of this style are laid out anew.
   void UseSettings(TStyleSettings Settings);
 
+  void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                   const QWidget* Widget) const override;
+
   using TMenuProxyStyle::polish;
   using TMenuProxyStyle::unpolish;
   void polish(QWidget* Widget) override;
@@ -99,6 +103,7 @@ class KelvMenuStyle : public TMenuProxyStyle {
   TMenuColumn MenuColumn(const QStyleOption& Option, const QWidget* Widget) const override;
   int ShortCutColumnWidth(const QWidget* Widget) const override;
   void ReportFailure(const std::string& What) const override;
+  QSize MeasuredSize(TMenuItem& Item, const QFont& Font) const override;
 
  private:
   // Follows the settings of the program Name from now on, and of no program when Name is refused.

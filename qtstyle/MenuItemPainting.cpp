@@ -4,7 +4,6 @@
 #include <QPalette>
 
 #include "component/KelvMenu3.h"
-#include "qtstyle/PaletteScheme.h"
 #include "vcl/QtBridge.h"
 
 TKelvMenuStylePainting::TKelvMenuStylePainting(int IconSize, TStyleSettings Settings)
@@ -20,20 +19,21 @@ void TKelvMenuStylePainting::FollowMenuFont(const QFont& Font) {
 
 TMenuItem& TKelvMenuStylePainting::Show(const TQtMenuItem& Item, const QFont& Font, const QPalette& Palette) {
   FollowMenuFont(Font);
-  if (follows_palette_) UseColors(Painter(), PaletteColors(Palette, Item.MenuBarItem));
+  if (follows_palette_) UseColors(Painter(), palette_colors_.Of(Palette, Item.MenuBarItem));
+  measured_sizes_.Expect(Item);
   return stand_in_.Show(Item);
 }
 
-QColor TKelvMenuStylePainting::MenuColor(const QPalette& Palette) const {
-  return ToQColor(follows_palette_ ? PaletteColors(Palette, false).Back : Painter().BackColor());
+QColor TKelvMenuStylePainting::MenuColor(const QPalette& Palette) {
+  return ToQColor(follows_palette_ ? palette_colors_.Of(Palette, false).Back : Painter().BackColor());
 }
 
-QColor TKelvMenuStylePainting::MenuBarColor(const QPalette& Palette) const {
-  return ToQColor(follows_palette_ ? PaletteColors(Palette, true).MenuBar : Painter().MenuBarColor());
+QColor TKelvMenuStylePainting::MenuBarColor(const QPalette& Palette) {
+  return ToQColor(follows_palette_ ? palette_colors_.Of(Palette, true).MenuBar : Painter().MenuBarColor());
 }
 
 int TKelvMenuStylePainting::ImageColumnWidth() { return stand_in_.ImageColumnWidth(); }
 
-QColor TKelvMenuStylePainting::ImageColumnColor(const QPalette& Palette) const {
-  return ToQColor(follows_palette_ ? PaletteColors(Palette, false).ImageBack : Painter().ImageBackColor());
+QColor TKelvMenuStylePainting::ImageColumnColor(const QPalette& Palette) {
+  return ToQColor(follows_palette_ ? palette_colors_.Of(Palette, false).ImageBack : Painter().ImageBackColor());
 }

@@ -10,12 +10,13 @@
 
 #include <optional>
 
+#include "qtstyle/MeasuredItemSizes.h"
 #include "qtstyle/MenuItemStandIn.h"
+#include "qtstyle/PaletteScheme.h"
 #include "qtstyle/ShortCutColumn.h"
 #include "qtstyle/StyleSettings.h"
 
 class QColor;
-class QPalette;
 
 class TKelvMenuStylePainting {
  public:
@@ -24,17 +25,19 @@ class TKelvMenuStylePainting {
 
   TKelvMenu& Painter() const { return *settings_.Painter; }
   TShortCutColumns& ShortCutColumns() { return short_cut_columns_; }
+  // The sizes of the items shown, as measured before.
+  TMeasuredItemSizes& MeasuredSizes() { return measured_sizes_; }
 
   // The stand-in item showing Item, with the painter in Font, the menu's own
   // font, and in the colours of Palette where the settings follow the palette.
   TMenuItem& Show(const TQtMenuItem& Item, const QFont& Font, const QPalette& Palette);
 
   // The colours of a menu and of a bar beside their items, in Palette where the settings follow it.
-  QColor MenuColor(const QPalette& Palette) const;
-  QColor MenuBarColor(const QPalette& Palette) const;
+  QColor MenuColor(const QPalette& Palette);
+  QColor MenuBarColor(const QPalette& Palette);
   // The image column of a drop-down or popup menu in Palette: its width and colour.
   int ImageColumnWidth();
-  QColor ImageColumnColor(const QPalette& Palette) const;
+  QColor ImageColumnColor(const QPalette& Palette);
 
  private:
   // The painter's font follows the menu's unless the settings gave it one.
@@ -43,7 +46,9 @@ class TKelvMenuStylePainting {
   TStyleSettings settings_;
   // Taken from the settings before any colour of the palette is given to the painter.
   bool follows_palette_;
+  TPaletteColorsOnce palette_colors_;
   TMenuItemStandIn stand_in_;
   TShortCutColumns short_cut_columns_;
+  TMeasuredItemSizes measured_sizes_;
   std::optional<QFont> followed_font_;  // none until a menu's font is followed: no font is made at start
 };

@@ -28,16 +28,29 @@ bool AllNarrow(const std::array<TChannelRange, 3>& Ranges) {
 
 bool IsMonochrome(const QImage& Picture) {
   const QImage pixels = Picture.convertToFormat(QImage::Format_ARGB32);
+  const int width = pixels.width();
   std::array<TChannelRange, 3> ranges;
   bool shows = false;
+  // An icon is mostly runs of one pixel (its transparent surround, its
+  // filled areas): a pixel like the one before, or a row like the one above,
+  // adds nothing to the ranges. Transparent black, below the showing alpha,
+  // adds nothing either.
+  QRgb last = 0;
+  const QRgb* above = nullptr;
   for (int y = 0; y < pixels.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-    for (int x = 0; x < pixels.width(); ++x) {
-      if (qAlpha(row[x]) < kShowingAlpha) continue;
+    const bool likeAbove = above && std::equal(row, row + width, above);
+    above = row;
+    if (likeAbove) continue;
+    for (int x = 0; x < width; ++x) {
+      const QRgb pixel = row[x];
+      if (pixel == last) continue;
+      last = pixel;
+      if (qAlpha(pixel) < kShowingAlpha) continue;
       shows = true;
-      ranges[0].Take(qRed(row[x]));
-      ranges[1].Take(qGreen(row[x]));
-      ranges[2].Take(qBlue(row[x]));
+      ranges[0].Take(qRed(pixel));
+      ranges[1].Take(qGreen(pixel));
+      ranges[2].Take(qBlue(pixel));
     }
     // Levels that lie too far apart stay so: a colour icon needs no further rows.
     if (!AllNarrow(ranges)) return false;

@@ -67,6 +67,12 @@ TPaletteColors PaletteColors(const QPalette& Palette, bool MenuBarItem) {
           .SelectedCheck = shadow};
 }
 
+TPaletteColors TPaletteColorsOnce::Of(const QPalette& Palette, bool MenuBarItem) {
+  std::optional<TFound>& found = found_[MenuBarItem ? 1 : 0];
+  if (!found || !found->Palette.isCopyOf(Palette)) found = TFound{Palette, PaletteColors(Palette, MenuBarItem)};
+  return found->Colors;
+}
+
 void UseColors(TKelvMenu& Painter, const TPaletteColors& Colors) {
   Painter.SetBackColor(Colors.Back);
   Painter.SetMenuBarColor(Colors.MenuBar);

@@ -10,19 +10,38 @@
 // window colour and take the window text colour.
 
 #include <QColor>
+#include <QPalette>
+
+#include <array>
+#include <optional>
 
 #include "component/KelvMenu3.h"
-
-class QPalette;
 
 // The twelve colours of the painter, each an RGB value.
 struct TPaletteColors {
   TColor Back, MenuBar, ImageBack, Line, Text, DisableText, Shadow, Check, SelectedBack, SelectedBorder, SelectedText,
       SelectedCheck;
+  friend bool operator==(const TPaletteColors&, const TPaletteColors&) = default;
 };
 
 // The colours of a drop-down or popup menu's items in Palette; with MenuBarItem, of a bar's items.
 TPaletteColors PaletteColors(const QPalette& Palette, bool MenuBarItem);
+
+// The colours of the palette painted with last, found once: Qt hands every
+// item of a menu a copy of the menu's palette, and a palette that is changed
+// afterwards is no longer a copy of the one kept here (Qt copies it before
+// writing), so its colours are found anew.
+class TPaletteColorsOnce {
+ public:
+  TPaletteColors Of(const QPalette& Palette, bool MenuBarItem);
+
+ private:
+  struct TFound {
+    QPalette Palette;
+    TPaletteColors Colors;
+  };
+  std::array<std::optional<TFound>, 2> found_;  // a drop-down's items, a bar's items
+};
 
 // Gives Painter Colors (its scheme becomes csCustom, as with any colour written).
 void UseColors(TKelvMenu& Painter, const TPaletteColors& Colors);

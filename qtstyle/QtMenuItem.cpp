@@ -7,6 +7,8 @@ namespace {
 // Qt appends an action's shortcut to the text it hands the style, after a tab.
 constexpr QChar kShortCutSeparator = u'\t';
 
+std::string Utf8(QStringView Text) { return Text.toUtf8().toStdString(); }
+
 }  // namespace
 
 bool PaintsAsMenuItem(const QStyleOptionMenuItem& Option) {
@@ -26,9 +28,10 @@ TQtMenuItem DescribeMenuItem(const QStyleOptionMenuItem& Option, bool MenuBarIte
   const bool separator = Option.menuItemType == QStyleOptionMenuItem::Separator;
   item.SectionTitle = separator && (!Option.text.isEmpty() || !Option.icon.isNull());
   item.Separator = separator && !item.SectionTitle;
-  item.Caption = item.Separator ? "-" : Option.text.section(kShortCutSeparator, 0, 0).toStdString();
-  const qsizetype tab = Option.text.indexOf(kShortCutSeparator);
-  if (!item.Separator && tab >= 0) item.ShortCutText = Option.text.mid(tab + 1).toStdString();
+  const QStringView text(Option.text);
+  const qsizetype tab = text.indexOf(kShortCutSeparator);
+  item.Caption = item.Separator ? "-" : Utf8(tab < 0 ? text : text.left(tab));
+  if (!item.Separator && tab >= 0) item.ShortCutText = Utf8(text.mid(tab + 1));
   item.Icon = Option.icon;
   item.MenuHasImages = !MenuBarItem || Option.maxIconWidth > 0 || !Option.icon.isNull();
   item.Enabled = (Option.state & QStyle::State_Enabled) != 0;

@@ -203,6 +203,15 @@ TEST(KelvMenuStyleIconPixels, HalfTransparentRedOverTheOrangeColumnIsTheirBlend)
 
 TEST(KelvMenuStyleIconShadow, PicturesOfOneColourAreMonochromeWhateverTheirEdges) {
   const auto fill = [](QColor Colour) { return [Colour](QPainter& P, int S) { P.fillRect(2, 2, S - 4, S - 4, Colour); }; };
+  // One colour filling the picture, with a pixel of Other at (X, Y).
+  const auto onePixelOf = [](QColor Other, int X, int Y) {
+    return [Other, X, Y](QPainter& P, int S) {
+      P.fillRect(0, 0, S, S, QColor(0x10, 0x10, 0x10));
+      P.setCompositionMode(QPainter::CompositionMode_Source);
+      P.fillRect(X, Y, 1, 1, Other);
+    };
+  };
+  const QColor otherShade(0x10 + 25, 0x10, 0x10);
   struct TCase {
     const char* Name;
     std::function<void(QPainter&, int)> Draw;
@@ -222,6 +231,11 @@ TEST(KelvMenuStyleIconShadow, PicturesOfOneColourAreMonochromeWhateverTheirEdges
                                                        P.fillRect(0, 0, S, S / 2, QColor(0x14, 0x7E, 0xB8)); },
        false},
       {"transparent throughout", Nothing, false},
+      {"another shade in the last pixel", onePixelOf(otherShade, kIconSize - 1, kIconSize - 1), false},
+      {"another shade in the first pixel of a row like none above", onePixelOf(otherShade, 0, 7), false},
+      {"a shade as far as the levels may lie apart", onePixelOf(QColor(0x10, 0x10 + 24, 0x10), 9, 3), true},
+      {"another colour too faint to show", onePixelOf(QColor(0xF0, 0x10, 0x10, 63), 9, 3), true},
+      {"another colour just opaque enough to show", onePixelOf(QColor(0xF0, 0x10, 0x10, 64), 9, 3), false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -364,6 +378,47 @@ TEST_F(KelvMenuStyleIconRequests, MeasuringAsksNoPictureAndPaintingOnlyThePainte
   EXPECT_EQ(asked.Normal, kItems - kItems / 3);
   EXPECT_EQ(asked.Disabled, kItems / 3);
   EXPECT_EQ(asked.Other, 0);
+}
+
+// Qt 5's raster engine paints nothing at or beyond device pixel 32767 across
+// or down, however large its device (a menu of many columns is wider): an
+// item wholly beyond is not painted, and its icon not asked (a dense device
+// asks it for two pictures); one that reaches back over it is.
+TEST(KelvMenuStyleIconRequestsBeyondTheDevice, ItemThatCannotShowAsksNoPicture) {
+  constexpr bool kQt5 = QT_VERSION_MAJOR < 6;
+  struct TCase {
+    const char* Name;
+    QPoint Place;  // in logical pixels
+    double Ratio;
+    bool Shows;
+  } const cases[] = {
+      {"near the origin", {100, 0}, 1, true},
+      {"reaching back over the edge", {32700, 0}, 1, true},
+      {"from the edge on", {32767, 0}, 1, !kQt5},
+      {"far beyond it", {40000, 0}, 1, !kQt5},
+      {"below it", {0, 32767}, 1, !kQt5},
+      {"beyond it on a dense device", {16400, 0}, 2, !kQt5},
+      {"reaching back over it on a dense device", {16300, 0}, 2, true},
+  };
+  const auto style = StyleIn(csWindows, true);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCountingEngine::TAsked asked;
+    QStyleOptionMenuItem option = ItemWith(CountingIcon(Qt::red, asked), true);
+    option.rect.moveTopLeft(c.Place);
+    const QSize logical(option.rect.right() + 2, option.rect.bottom() + 2);
+    QImage surface(qRound(logical.width() * c.Ratio), qRound(logical.height() * c.Ratio), QImage::Format_RGB32);
+    ASSERT_FALSE(surface.isNull());
+    surface.setDevicePixelRatio(c.Ratio);
+    surface.fill(Qt::black);
+    QPainter painter(&surface);
+    style->drawControl(QStyle::CE_MenuItem, &option, &painter, nullptr);
+    painter.end();
+    EXPECT_EQ(asked.Normal > 0, c.Shows) << asked.Normal << " pictures asked";
+    const QPoint inside = ((option.rect.topLeft() + QPoint(40, 5)) * c.Ratio);
+    if (inside.x() < surface.width() && inside.y() < surface.height() && (c.Shows || !kQt5))
+      EXPECT_NE(surface.pixel(inside), qRgb(0, 0, 0)) << "the item is painted where it shows";
+  }
 }
 
 // An engine may change its picture and keep its cache key (a theme icon when

@@ -252,6 +252,35 @@ TEST_F(StylePalette, MenuBarIsTheWindowsColourWithReadableItems) {
   }
 }
 
+// The colours found once for a palette are found again for every palette that
+// is not a copy of it, however it came to differ: Qt hands a menu's items
+// copies of one palette, and a program changes its palettes in place.
+TEST(PaletteColorsOnce, EveryChangeOfThePaletteIsPaintedInItsNewColours) {
+  struct TCase {
+    const char* Name;
+    void (*Change)(QPalette&);
+  };
+  const TCase cases[] = {
+      {"the base colour set in place", [](QPalette& P) { P.setColor(QPalette::Active, QPalette::Base, Qt::darkBlue); }},
+      {"the disabled text", [](QPalette& P) { P.setColor(QPalette::Disabled, QPalette::Text, Qt::red); }},
+      {"the button's brush", [](QPalette& P) { P.setBrush(QPalette::Active, QPalette::Button, QBrush(Qt::green)); }},
+      {"the window colour of every group", [](QPalette& P) { P.setColor(QPalette::Window, Qt::yellow); }},
+      {"another palette assigned", [](QPalette& P) { P = PaletteOf(kBreezeDark); }},
+      {"another palette resolved into it", [](QPalette& P) { P = PaletteOf(kHighContrastDark).resolve(P); }},
+  };
+  for (const TCase& c : cases)
+    for (bool menuBarItem : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.Name << (menuBarItem ? ", a bar's item" : ""));
+      TPaletteColorsOnce once;
+      QPalette palette = PaletteOf(kBreeze);
+      const TPaletteColors before = once.Of(palette, menuBarItem);
+      EXPECT_EQ(once.Of(QPalette(palette), menuBarItem), before) << "a copy";
+      c.Change(palette);
+      ASSERT_NE(PaletteColors(palette, menuBarItem), before) << "the change shows in the colours";
+      EXPECT_EQ(once.Of(palette, menuBarItem), PaletteColors(palette, menuBarItem));
+    }
+}
+
 TEST(PaletteContrast, RatiosOfTheAccessibilityGuidelines) {
   struct TCase {
     const char *A, *B;

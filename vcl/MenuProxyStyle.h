@@ -77,9 +77,10 @@ class TMenuProxyStyle : public QProxyStyle {
   virtual void RunItemHandler(const std::function<void()>& Handler) const;
   // Tells that the base style answered because of What; called once in the style's life.
   virtual void ReportFailure(const std::string& What) const = 0;
+  // What Item measures on a canvas preset in Font, the item ItemBehind gave last.
+  virtual QSize MeasuredSize(TMenuItem& Item, const QFont& Font) const;
 
  private:
-  QSize MeasuredSize(TMenuItem& Item, const QFont& Font) const;
   bool PaintItem(ControlElement Element, const QStyleOptionMenuItem& Option, QPainter& Painter,
                  const QWidget* Widget) const;
   void PaintMenuEmptyArea(const QStyleOption& Option, QPainter& Painter, const QWidget* Widget) const;

@@ -279,7 +279,7 @@ TCustomImageList* TMenuItem::GetImageList() const {
 
 bool TMenuItem::IsLine() const { return caption_ == "-"; }
 
-bool TMenuItem::IsMenuBarItem() const { return parent_ && parent_->IsRoot() && Is<TMainMenu>(parent_->menu_); }
+bool TMenuItem::IsMenuBarItem() const { return parent_ && parent_->IsRoot() && parent_->menu_->bar_menu_; }
 
 bool TMenuItem::ResolveAutoFlag(TMenuItemAutoFlag TMenuItem::*Flag, TMenuAutoFlag (TMenu::*MenuFlag)() const) const {
   for (const TMenuItem* item = this; item; item = item->parent_)
@@ -387,7 +387,12 @@ VCL_IMPLEMENT_CLASS(TMenu,
 VCL_IMPLEMENT_CLASS(TMainMenu, (TClassBuilder<TMainMenu, TMenu>("TMainMenu").Build()))
 VCL_IMPLEMENT_CLASS(TPopupMenu, (TClassBuilder<TPopupMenu, TMenu>("TPopupMenu").Build()))
 
-TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(nullptr)) { items_->menu_ = this; }
+TMenu::TMenu(TComponent* AOwner) : TMenu(AOwner, false) {}
+
+TMenu::TMenu(TComponent* AOwner, bool BarMenu)
+    : TComponent(AOwner), items_(new TMenuItem(nullptr)), bar_menu_(BarMenu) {
+  items_->menu_ = this;
+}
 
 TMenu::~TMenu() {
   // The windows that show the menu let go of it while it is whole.

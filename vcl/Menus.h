@@ -282,6 +282,8 @@ class TMenu : public TComponent {
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
  protected:
+  // A bar's menu (BarMenu): its top-level items are the bar's.
+  TMenu(TComponent* AOwner, bool BarMenu);
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
@@ -297,13 +299,15 @@ class TMenu : public TComponent {
   TMenuAutoFlag auto_hotkeys_ = maAutomatic;
   TMenuAutoFlag auto_line_reduction_ = maAutomatic;
   std::vector<std::pair<const void*, TMenuChangeListener>> change_listeners_;
+  // Known at construction, so that telling a bar's items, asked for each item measured and painted, costs no cast.
+  const bool bar_menu_;
 };
 
 // The menu of a form's menu bar: its top-level items are the bar's items.
 class TMainMenu : public TMenu {
   VCL_DECLARE_CLASS(TMainMenu)
  public:
-  explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+  explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner, true) {}
 };
 
 // A menu that opens at a point, such as on a right-click.
