@@ -27,7 +27,8 @@ int FontDotsPerInch(const QWidget* Widget) {
 
 int PixelSizeOfPoints(double Points, int DotsPerInch) {
   const double hundredths = std::floor(((Points * DotsPerInch) / kPointsPerInch) * kHundredths + 0.5) / kHundredths;
-  // However large a size a program asks for, the height stays a pixel size a font can have.
+  // However small or large a size a program asks for, the height stays a pixel
+  // size a font can have: a height of 0 would be the class library's default size.
   return qRound(std::clamp(hundredths, 1.0, static_cast<double>(INT_MAX)));
 }
 

@@ -27,7 +27,8 @@ constexpr int kWaitMilliseconds = 60000;
 
 // Sizes Qt draws: a forced font resolution, a 9-point font rounded up from
 // half a pixel, and a size that rounding once would take down to 12 pixels
-// where Qt, rounding to hundredths first, takes it up to 13.
+// where Qt, rounding to hundredths first, takes it up to 13; the smallest and
+// largest sizes stay heights a font can have.
 TEST(StyleFontSize, PointsBecomeThePixelsQtAsksTheFaceFor) {
   struct TCase {
     double Points;
@@ -37,7 +38,7 @@ TEST(StyleFontSize, PointsBecomeThePixelsQtAsksTheFaceFor) {
   const TCase cases[] = {
       {9, 96, 12},   {10, 96, 13},   {12, 96, 16},  {10.5, 96, 14},  {9.3725, 96, 13},
       {9, 100, 13},  {10, 100, 14},  {12, 100, 17}, {10.5, 100, 15}, {10, 120, 17},
-      {10.5, 120, 18}, {9, 144, 18}, {12, 144, 24}, {1e12, 96, INT_MAX},
+      {10.5, 120, 18}, {9, 144, 18}, {12, 144, 24}, {0.1, 96, 1},     {1e12, 96, INT_MAX},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Points << " pt at " << c.DotsPerInch << " dpi");
