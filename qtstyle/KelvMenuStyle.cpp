@@ -15,6 +15,7 @@
 #include "qtstyle/MenuItemPainting.h"
 #include "qtstyle/ProgramSettings.h"
 #include "qtstyle/SettingsFollower.h"
+#include "qtstyle/ShownFontSize.h"
 #include "qtstyle/StyleOptions.h"
 #include "vcl/FontFaces.h"
 #include "vcl/QtBridge.h"
@@ -172,6 +173,10 @@ QColor KelvMenuStyle::MenuBarColor(const QPalette& Palette) const { return paint
 TMenuProxyStyle::TMenuColumn KelvMenuStyle::MenuColumn(const QStyleOption& Option, const QWidget* Widget) const {
   if (!IsOurMenu(Widget)) return {};
   return {painting_->ImageColumnWidth(), painting_->ImageColumnColor(Option.palette)};
+}
+
+QFont KelvMenuStyle::ItemCanvasFont(const QFont& Font, const QWidget* Widget) const {
+  return shown_font_.Of(Font, FontDotsPerInch(Widget));
 }
 
 int KelvMenuStyle::ShortCutColumnWidth(const QWidget* Widget) const {

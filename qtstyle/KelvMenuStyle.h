@@ -56,6 +56,7 @@
 #include <memory>
 #include <string>
 
+#include "qtstyle/ShownFontSize.h"
 #include "vcl/MenuProxyStyle.h"
 
 class TKelvMenuStylePainting;
@@ -101,6 +102,8 @@ class KelvMenuStyle : public TMenuProxyStyle {
   std::optional<QColor> MenuColor(const QPalette& Palette) const override;
   QColor MenuBarColor(const QPalette& Palette) const override;
   TMenuColumn MenuColumn(const QStyleOption& Option, const QWidget* Widget) const override;
+  // A menu's font given in points at the size Qt draws it on the menu's screen (qtstyle/ShownFontSize.h).
+  QFont ItemCanvasFont(const QFont& Font, const QWidget* Widget) const override;
   int ShortCutColumnWidth(const QWidget* Widget) const override;
   void ReportFailure(const std::string& What) const override;
   QSize MeasuredSize(TMenuItem& Item, const QFont& Font) const override;
@@ -117,4 +120,5 @@ class KelvMenuStyle : public TMenuProxyStyle {
   std::unique_ptr<TSettingsFollower> follower_;
   std::string program_path_;  // empty: the program has no settings of its own
   std::unique_ptr<TSettingsFollower> program_follower_;
+  mutable TShownFont shown_font_;
 };

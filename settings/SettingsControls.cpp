@@ -23,6 +23,7 @@
 #include "component/KelvMenu3.h"
 #include "qtstyle/StyleSettings.h"
 #include "qtstyle/PaletteScheme.h"
+#include "qtstyle/ShownFontSize.h"
 #include "vcl/Graphics.h"
 #include "vcl/QtBridge.h"
 
@@ -334,10 +335,10 @@ QWidget* TSettingsControls::FontChoice() {
     const QFont font = QFontDialog::getFont(&chosen, painter_->Font()->QtFont(), this);
     if (chosen) PickFont(font);
   });
-  // Unticked, the menus take the program's font until another is chosen.
+  // Unticked, the menus take the program's font, at the size they showed it, until another is chosen.
   QObject::connect(ownFont, &QCheckBox::toggled, this, [this](bool Own) {
     if (Own) painter_->SetFont(DefaultStyleSettings().Painter->Font());
-    else AssignQFont(*painter_->Font(), font());
+    else AssignShownFont(*painter_->Font(), font(), FontDotsPerInch(this));
     Edited();
   });
   Bind(ownFont, [this, ownFont] { ownFont->setChecked(!HasOwnFont(*painter_)); }, {});

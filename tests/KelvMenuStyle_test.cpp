@@ -34,6 +34,7 @@
 #include "qtstyle/BaseStyle.h"
 #include "qtstyle/KelvMenuStyle.h"
 #include "qtstyle/QtMenuItem.h"
+#include "qtstyle/ShownFontSize.h"
 #include "qtstyle/StyleSettings.h"
 #include "vcl/FontFaces.h"
 #include "vcl/Forms.h"
@@ -234,7 +235,7 @@ void GiveStyleImages(TMenu& Menu, TImageList& Images) {
 QImage PaintersPicture(const QFont& Font, QSize Size, bool RightToLeft, const std::string& Caption, TShortCut Key,
                        bool Checked, bool Enabled, bool Selected) {
   TKelvMenu painter(nullptr);
-  AssignQFont(*painter.Font(), Font);
+  AssignShownFont(*painter.Font(), Font, FontDotsPerInch(nullptr));
   TPopupMenu menu(nullptr);
   TImageList images(nullptr);
   GiveStyleImages(menu, images);
@@ -293,9 +294,9 @@ TEST_F(KelvMenuStylePaint, EachItemIsThePaintersPictureOfIt) {
 // gives a shortcut, and the room for a check mark the menu adds.
 int ShownWidth(const QFont& Font, const std::string& Caption, const QKeySequence& Key) {
   TKelvMenu painter(nullptr);
-  AssignQFont(*painter.Font(), Font);
+  AssignShownFont(*painter.Font(), Font, FontDotsPerInch(nullptr));
   TBitmap bitmap;
-  AssignQFont(*bitmap.Canvas()->Font(), Font);
+  AssignShownFont(*bitmap.Canvas()->Font(), Font, FontDotsPerInch(nullptr));
   TPopupMenu menu(nullptr);
   TImageList images(nullptr);
   GiveStyleImages(menu, images);
@@ -415,7 +416,7 @@ QImage WithShortCutWords(const QImage& Plain, const QFont& Font, const std::stri
   TBitmap bitmap;
   bitmap.SetImage(Plain);
   TCanvas& canvas = *bitmap.Canvas();
-  AssignQFont(*canvas.Font(), Font);
+  AssignShownFont(*canvas.Font(), Font, FontDotsPerInch(nullptr));
   canvas.Font()->SetColor(TKelvMenu(nullptr).TextColor());
   canvas.Brush()->SetStyle(bsClear);
   TRect text = Rect(0, (Plain.height() - canvas.TextHeight(Words)) / 2, Plain.width(), Plain.height());

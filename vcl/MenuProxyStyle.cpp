@@ -40,7 +40,7 @@ QSize TMenuProxyStyle::sizeFromContents(ContentsType Type, const QStyleOption* O
     const bool menuBarItem = Type == CT_MenuBarItem;
     std::optional<QSize> size;
     const bool answered = Contained([&] {
-      const QFont font = ItemFont(*item, Widget, menuBarItem);
+      const QFont font = ItemCanvasFont(ItemFont(*item, Widget, menuBarItem), Widget);
       if (TMenuItem* behind = ItemBehind(*item, Widget, menuBarItem, font)) size = ItemSize(*behind, font, Widget, menuBarItem);
     });
     if (answered && size) return *size;
@@ -102,7 +102,7 @@ bool TMenuProxyStyle::PaintItem(ControlElement Element, const QStyleOptionMenuIt
   const bool menuBarItem = Element == CE_MenuBarItem;
   bool painted = false;
   const bool answered = Contained([&] {
-    const QFont font = ItemFont(Option, Widget, menuBarItem);
+    const QFont font = ItemCanvasFont(ItemFont(Option, Widget, menuBarItem), Widget);
     TMenuItem* item = ItemBehind(Option, Widget, menuBarItem, font);
     if (!item) return;
     painted = true;
@@ -183,6 +183,8 @@ int TMenuProxyStyle::pixelMetric(PixelMetric Metric, const QStyleOption* Option,
   }
   return QProxyStyle::pixelMetric(Metric, Option, Widget);
 }
+
+QFont TMenuProxyStyle::ItemCanvasFont(const QFont& Font, const QWidget*) const { return Font; }
 
 int TMenuProxyStyle::ShortCutColumnWidth(const QWidget*) const { return 0; }
 

@@ -71,6 +71,9 @@ class TMenuProxyStyle : public QProxyStyle {
     QColor Color;
   };
   virtual TMenuColumn MenuColumn(const QStyleOption& Option, const QWidget* Widget) const;
+  // The font the items of Widget are measured and painted in, given Font, the
+  // one Qt shows them in; by default Font itself, as the class library takes it.
+  virtual QFont ItemCanvasFont(const QFont& Font, const QWidget* Widget) const;
   // The width Qt adds to the items of the menu Widget for its shortcut column.
   virtual int ShortCutColumnWidth(const QWidget* Widget) const;
   // Runs the item's measuring or drawing. By default what it throws fails the answer.
