@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 
 #include <dlfcn.h>
+#include <link.h>
 
 namespace {
 
@@ -16,14 +17,17 @@ Q_LOGGING_CATEGORY(lcShadowModule, "kelvmenu.shadow", QtWarningMsg)
 // own, so that Qt, looking for plugins in the style plugin's folder, does not open the module too.
 const char kModuleBesideCode[] = "kelvmenu/kelvmenu-shadow-kf5.so";
 
-// The file that holds this code, as the dynamic loader loaded it; the program's own file when it is
-// linked into the program, which the loader names by an empty name.
+// The file that holds this code, by the name the dynamic loader loaded it from; the program's own
+// file when it is linked into the program, which the loader names by an empty name (and dladdr
+// by the program's first argument, which may be relative to a folder left since).
 QString ThisCodeFile() {
   Dl_info info{};
-  if (!dladdr(reinterpret_cast<const void*>(&ThisCodeFile), &info) || !info.dli_fname) return {};
-  const QString file = QFile::decodeName(info.dli_fname);
-  if (file.isEmpty() && QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
-  return file;
+  link_map* loaded = nullptr;
+  if (!dladdr1(reinterpret_cast<const void*>(&ThisCodeFile), &info, reinterpret_cast<void**>(&loaded), RTLD_DL_LINKMAP) ||
+      !loaded || !loaded->l_name)
+    return {};
+  if (*loaded->l_name) return QFile::decodeName(loaded->l_name);
+  return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
 }
 
 }  // namespace
