@@ -3,8 +3,9 @@
 // its eight pixmaps and its padding. Menus of the Qt style and a form's menus
 // through the window layer have it; a menu bar's window has none; it goes when
 // the style is replaced or the shadow switched off, and the menus look and sit
-// exactly as without it. Runs on a virtual X server (Xvfb), without a
-// compositor: that no compositor reads the property changes nothing about it;
+// exactly as without it. Runs on a virtual X server (Xvfb), with a stand-in
+// for a compositor that owns the compositing manager's selection and draws
+// nothing: that no compositor reads the property changes nothing about it;
 // the suite runs again at device pixel ratio 2.
 
 #include <QApplication>
@@ -32,6 +33,8 @@
 #include "menushadow/MenuShadowShape.h"
 #include "qtstyle/KelvMenuStyle.h"
 #include "qtstyle/StyleSettings.h"
+#include "tests/ShadowPropertyView.h"
+#include "tests/StandInCompositor.h"
 #include "vcl/MenuHost.h"
 
 namespace {
@@ -39,45 +42,6 @@ namespace {
 constexpr int kWaitMs = 5000;
 // Long enough for a request that should not come to have come.
 constexpr int kQuietMs = 300;
-
-// A connection of its own to the X server, as a compositor has.
-class TServerView {
- public:
-  TServerView() : connection_(xcb_connect(nullptr, nullptr)) {
-    const char name[] = "_KDE_NET_WM_SHADOW";
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, false, strlen(name), name), nullptr);
-    if (reply) atom_ = reply->atom;
-    free(reply);
-  }
-  ~TServerView() { xcb_disconnect(connection_); }
-
-  // The property's twelve values on Window, none when it has no such property.
-  std::optional<std::vector<uint32_t>> ShadowOf(WId Window) const {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, false, Window, atom_, XCB_ATOM_CARDINAL, 0, 64), nullptr);
-    std::optional<std::vector<uint32_t>> values;
-    if (reply && reply->format == 32 && reply->value_len > 0) {
-      const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-      values.emplace(data, data + reply->value_len);
-    }
-    free(reply);
-    return values;
-  }
-
-  // A pixmap's size, none when the server has no such pixmap.
-  std::optional<QSize> PixmapSize(uint32_t Pixmap) const {
-    xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, Pixmap), nullptr);
-    std::optional<QSize> size;
-    if (reply) size = QSize(reply->width, reply->height);
-    free(reply);
-    return size;
-  }
-
- private:
-  xcb_connection_t* connection_;
-  xcb_atom_t atom_ = XCB_ATOM_NONE;
-};
 
 // The program and the test's connection see the server at different times: what one set, the other reads soon after.
 template <class F>
@@ -87,6 +51,8 @@ bool Eventually(F&& Holds) {
 
 class MenuShadowOnX11 : public testing::Test {
  protected:
+  void SetUp() override { ASSERT_TRUE(ProgramSeesACompositorSoon(true)); }
+
   // The property on Menu's window as the shape gives it: the tiles' sizes, then the padding.
   void ExpectShadowOn(QWidget& Menu) {
     ASSERT_TRUE(Eventually([&] { return view_.ShadowOf(Menu.winId()).has_value(); })) << "no shadow property";
@@ -109,6 +75,7 @@ class MenuShadowOnX11 : public testing::Test {
     return Widget && QTest::qWaitFor([Widget] { return Widget->isVisible(); }, kWaitMs);
   }
 
+  TStandInCompositor compositor_;
   TServerView view_;
 };
 
@@ -124,6 +91,8 @@ TStyleSettings SettingsWithShadow(bool On) {
 class StyleMenuShadow : public MenuShadowOnX11 {
  protected:
   void SetUp() override {
+    MenuShadowOnX11::SetUp();
+    if (HasFatalFailure()) return;
     style_ = new KelvMenuStyle(SettingsWithShadow(true), QStyleFactory::create("Fusion"));
     QApplication::setStyle(style_);
     window_ = std::make_unique<QWidget>();
@@ -248,7 +217,7 @@ TEST_F(StyleMenuShadow, PixmapsGoWithTheLastMenu) {
   EXPECT_TRUE(Eventually([&] { return !view_.PixmapSize(pixmap); }));
 }
 
-// Without a compositor the request is all there is: the menu is where it was,
+// Where no compositor draws the shadow the request is all there is: the menu is where it was,
 // as large, as opaque, and its pixels the same as with the shadow off.
 TEST_F(StyleMenuShadow, WithoutACompositorTheMenuIsAsWithoutAShadow) {
   const auto look = [this] {
@@ -274,6 +243,8 @@ TEST_F(StyleMenuShadow, WithoutACompositorTheMenuIsAsWithoutAShadow) {
 class FormMenuShadow : public MenuShadowOnX11 {
  protected:
   void SetUp() override {
+    MenuShadowOnX11::SetUp();
+    if (HasFatalFailure()) return;
     form_.reset(NewForm<TForm1>(nullptr));
     form_->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Widget()));

@@ -3,7 +3,8 @@
 # without installing them: each names its package, version, maintainer and description and depends
 # on the Qt it was built for and on no other; no binary looks for libraries in a folder of the
 # build machine (RPATH, RUNPATH); no two of them own the same file; KDE's style page finds the
-# style's description and configuration plugin in the style packages; unpacked together
+# style's description and configuration plugin in the style packages; the Qt 5 style carries its
+# shadow module beside its plugins, which do not link KDE Frameworks; unpacked together
 # into a scratch root, the tools run from there, and a program of each style package's Qt, which
 # knows nothing of the style, finds the style kelvmenu with no QT_PLUGIN_PATH.
 #
@@ -106,6 +107,21 @@ for style in "$scratch"/kelvmenu-style-qt?.files; do
   major=${style%.files}
   kde_page_found "$(basename "${style%.files}")" "${major: -1}"
 done
+
+# The Qt 5 style brings KDE Frameworks' window shadows in a module of its own, which it loads from
+# beside the plugin (and the configuration plugin, through a link) once a compositor shows a menu's
+# shadow: the plugins themselves do not link them.
+if [ -e "$scratch/kelvmenu-style-qt5.files" ]; then
+  module=$(grep -E '/qt5/plugins/styles/kelvmenu/kelvmenu-shadow-kf5\.so$' "$scratch/kelvmenu-style-qt5.files" | head -1 || true)
+  [ -n "$module" ] && nm -D --defined-only "$root$module" | grep -qw kelvmenu_make_shadow_request_1 ||
+    fail "kelvmenu-style-qt5 lacks the shadow module in its plugin's folder kelvmenu/"
+  [ -e "$root${module%/styles/*}/kstyle_config/kelvmenu/kelvmenu-shadow-kf5.so" ] ||
+    fail "kelvmenu-style-qt5's configuration plugin does not find the shadow module beside it"
+  while IFS= read -r plugin; do
+    ! readelf -d "$root$plugin" | grep -q 'NEEDED.*libKF5WindowSystem' ||
+      fail "${plugin##*/} links KDE Frameworks' window system library itself"
+  done < <(grep -E '/qt5/plugins/(styles|kstyle_config)/[^/]*\.so$' "$scratch/kelvmenu-style-qt5.files")
+fi
 
 # The programs run from where the package puts them, with nothing from the build tree.
 if [ -e "$scratch/kelvmenu-tools.files" ]; then

@@ -1,7 +1,7 @@
-// The request through KDE Frameworks' window shadows, which speak the
-// protocol on X11 and on Wayland alike.
-#include "menushadow/MenuShadowRequest.h"
-
+// The shadow module: the request through KDE Frameworks' window shadows, which
+// speak the protocol on X11 and on Wayland alike. The program loads it only
+// when a compositor is there to show a shadow (menushadow/MenuShadowRequestOnDemand.cpp),
+// so that KDE Frameworks load with it, and not with every program.
 #include <KWindowShadow>
 #include <QGuiApplication>
 #include <QPointer>
@@ -14,15 +14,9 @@
 
 #include "menushadow/MenuShadowShape.h"
 #include "menushadow/ProgramWide.h"
+#include "menushadow/ShadowModuleInterface.h"
 
 namespace {
-
-// KDE Frameworks load a platform plugin for X11 and Wayland only; elsewhere they are not asked.
-bool PlatformSpeaksTheProtocol() {
-  if (!qGuiApp) return false;
-  const QString platform = QGuiApplication::platformName();
-  return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-}
 
 // The tiles of the shape at one scale, made on the display server; empty when they cannot be.
 using TTileSet = std::array<KWindowShadowTile::Ptr, kMenuShadowTileCount>;
@@ -73,39 +67,39 @@ int ScaleOf(const QWindow& Window) {
   return QGuiApplication::platformName() == QLatin1String("xcb") ? MenuShadowScale(Window.devicePixelRatio()) : 1;
 }
 
-}  // namespace
-
-struct TMenuShadowRequest::TPrivate {
+struct TKF5ShadowRequest final : TModuleShadowRequest {
   TShadowTiles* tiles = nullptr;
   std::unique_ptr<KWindowShadow> shadow;
   QPointer<QWindow> window;
 
-  ~TPrivate() {
-    shadow.reset();  // before the tiles it shows
+  ~TKF5ShadowRequest() override {
+    Withdraw();
     if (tiles) TProgramWide<TShadowTiles>::Release();
+  }
+
+  // Made anew at every call: on Wayland a popup's surface, and what is attached to it, goes when it is hidden.
+  void Put(QWindow& Window) override {
+    if (!Window.handle()) return;
+    if (!tiles) tiles = TProgramWide<TShadowTiles>::Acquire(&TShadowTiles::Make);
+    Withdraw();
+    auto made = std::make_unique<KWindowShadow>();
+    if (!tiles->GiveTo(*made, ScaleOf(Window))) return;
+    shadow = std::move(made);
+    shadow->setWindow(&Window);
+    shadow->create();
+    window = &Window;
+  }
+
+  // A window that is gone, or has no native window any more, took the property with it.
+  void Withdraw() override {
+    if (shadow && window && window->handle()) shadow->destroy();
+    shadow.reset();  // before the tiles it shows
+    window = nullptr;
   }
 };
 
-TMenuShadowRequest::TMenuShadowRequest() : d_(std::make_unique<TPrivate>()) {}
+}  // namespace
 
-TMenuShadowRequest::~TMenuShadowRequest() { Withdraw(); }
-
-// Made anew at every call: on Wayland a popup's surface, and what is attached to it, goes when it is hidden.
-void TMenuShadowRequest::Put(QWindow& Window) {
-  if (!PlatformSpeaksTheProtocol() || !Window.handle()) return;
-  if (!d_->tiles) d_->tiles = TProgramWide<TShadowTiles>::Acquire(&TShadowTiles::Make);
-  Withdraw();
-  auto shadow = std::make_unique<KWindowShadow>();
-  if (!d_->tiles->GiveTo(*shadow, ScaleOf(Window))) return;
-  d_->shadow = std::move(shadow);
-  d_->shadow->setWindow(&Window);
-  d_->shadow->create();
-  d_->window = &Window;
-}
-
-// A window that is gone, or has no native window any more, took the property with it.
-void TMenuShadowRequest::Withdraw() {
-  if (d_->shadow && d_->window && d_->window->handle()) d_->shadow->destroy();
-  d_->shadow.reset();
-  d_->window = nullptr;
+extern "C" __attribute__((visibility("default"))) TModuleShadowRequest* kelvmenu_make_shadow_request_1() {
+  return new TKF5ShadowRequest;
 }
