@@ -246,16 +246,31 @@ const QImage& TDevicePicture::Picture(const QImage& Logical) {
   return Shown();
 }
 
-QPainter& TDevicePicture::TextPainter() {
-  std::unique_ptr<QPainter>& painter = pictures_[shown_].TextPainter;
-  if (!painter) painter = std::make_unique<QPainter>(&Shown());
-  return *painter;
+QPainter& TDevicePicture::TextPainter(const TTextStyle& Style) {
+  TPicture& shown = pictures_[shown_];
+  if (!shown.TextPainter) {
+    shown.TextPainter = std::make_unique<QPainter>(&Shown());
+    shown.FontSerial = 0;
+  }
+  QPainter& painter = *shown.TextPainter;
+  // What drew the last line may have set them otherwise: they are kept only as the painter still holds them.
+  if (shown.FontSerial != Style.FontSerial || !painter.font().isCopyOf(shown.FontSet)) {
+    painter.setFont(Style.Font);
+    shown.FontSet = painter.font();
+    shown.FontSerial = Style.FontSerial;
+  }
+  if (shown.PenSet.color().rgba() != Style.Color || painter.pen() != shown.PenSet) {
+    painter.setPen(QColor::fromRgba(Style.Color));
+    shown.PenSet = painter.pen();
+  }
+  return painter;
 }
 
-void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint) {
+void TDevicePicture::PaintText(const raster::Area& Clip, const TTextStyle& Style,
+                               const std::function<void(QPainter&)>& Paint) {
   const QRect device = DeviceRect(Clip);
   if (device.isEmpty()) return;
-  QPainter& painter = TextPainter();
+  QPainter& painter = TextPainter(Style);
   painter.resetTransform();
   painter.setClipRect(QRectF(device.left() / ratio_, device.top() / ratio_, device.width() / ratio_,
                              device.height() / ratio_));
@@ -267,14 +282,14 @@ void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<voi
   Paint(painter);
 }
 
-void TDevicePicture::PaintText(const raster::Area& Clip, const TTextDrawing& Drawing,
+void TDevicePicture::PaintText(const raster::Area& Clip, const TTextStyle& Style, const TTextDrawing& Drawing,
                                const std::function<void(QPainter&)>& Paint) {
   const QRect patch = DeviceRect(Clip).intersected(Shown().rect());
-  if (!KeepsTextPatch(Shown(), patch)) return PaintText(Clip, Paint);
+  if (!KeepsTextPatch(Shown(), patch)) return PaintText(Clip, Style, Paint);
   const TTextPatchKey key{Drawing, Clip, ratio_, origin_, Shown().format()};
   if (ReplayTextPatch(key, Shown(), patch)) return;
   QImage before = Shown().copy(patch);
-  PaintText(Clip, Paint);
+  PaintText(Clip, Style, Paint);
   RememberTextPatch(key, std::move(before), Shown(), patch);
 }
 

@@ -13,7 +13,9 @@
 // grid: the rounding Qt uses for its own widgets, so neighbouring pictures
 // meet without a gap or an overlap.
 
+#include <QFont>
 #include <QImage>
+#include <QPen>
 #include <QRect>
 
 #include <cmath>
@@ -27,6 +29,15 @@
 #include "vcl/TextPatches.h"
 
 class QPainter;
+
+// The font and colour a line of text is drawn in. Setting a font on a painter
+// costs Qt 5 about as much as drawing a short line: a picture's painter keeps
+// them from line to line while they stay the same.
+struct TTextStyle {
+  const QFont& Font;
+  uint64_t FontSerial;  // tells fonts apart; no font has serial 0
+  QRgb Color;
+};
 
 // Where Logical, a coordinate on the screen's logical grid, lies on the device
 // at Ratio: rounded to the nearest device pixel, as Qt places its widgets.
@@ -64,11 +75,12 @@ class TDevicePicture {
   const QImage& Picture(const QImage& Logical);
   // Paint draws text in logical coordinates of the bitmap, at the device's
   // resolution over the blocks as last synced, clipped to the device pixels of
-  // the logical pixels Clip.
-  void PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint);
+  // the logical pixels Clip, with a painter set to Style.
+  void PaintText(const raster::Area& Clip, const TTextStyle& Style, const std::function<void(QPainter&)>& Paint);
   // As PaintText, for the text Drawing: drawn again over the very pixels it
   // was last drawn over, what it left then is copied.
-  void PaintText(const raster::Area& Clip, const TTextDrawing& Drawing, const std::function<void(QPainter&)>& Paint);
+  void PaintText(const raster::Area& Clip, const TTextStyle& Style, const TTextDrawing& Drawing,
+                 const std::function<void(QPainter&)>& Paint);
   // Blends Fine, a picture at the device's resolution, over the blocks as last
   // synced, its top-left corner where logical pixel At starts, within the
   // device pixels of the logical pixels Clip.
@@ -92,8 +104,8 @@ class TDevicePicture {
   const QImage& Shown() const { return pictures_[shown_].Picture; }
   // Shows a picture of Size and Format: the one shown, the one kept, or a new one.
   void SizePicture(const QSize& Size, QImage::Format Format);
-  // The painter that draws text into the picture shown, kept from line to line.
-  QPainter& TextPainter();
+  // The painter that draws text into the picture shown, kept from line to line, set to Style.
+  QPainter& TextPainter(const TTextStyle& Style);
 
   // A picture and the painter of its text. Beginning a painter costs more
   // than drawing a short line: one stays on its picture until the picture is
@@ -103,6 +115,10 @@ class TDevicePicture {
   struct TPicture {
     QImage Picture;
     std::unique_ptr<QPainter> TextPainter;
+    // What the painter was set to (serial 0 before it was), as the painter holds them.
+    uint64_t FontSerial = 0;
+    QFont FontSet;
+    QPen PenSet;
   };
 
   double ratio_;

@@ -371,16 +371,13 @@ struct TCanvasText {
       device->Sync(image);
       Pend(canvas, {clip, pen.Font, pen.Color.rgb(), lines[i], use, left, lineTop});
       const bool fromRuns = DrawnFromRunsOnDevice(line, pen.Font, device->Ratio());
-      const auto paint = [&](QPainter& sharp) {
-        sharp.setFont(pen.Font.Font);
-        sharp.setPen(pen.Color);
-        DrawLaidOutLine(sharp, line, origin, fromRuns);
-      };
+      const auto paint = [&](QPainter& sharp) { DrawLaidOutLine(sharp, line, origin, fromRuns); };
+      const TTextStyle style{pen.Font.Font, pen.Font.Serial, pen.Color.rgb()};
       // A line drawn through its layout costs more than comparing and copying the pixels it was drawn on.
       if (fromRuns)
-        device->PaintText(clip, paint);
+        device->PaintText(clip, style, paint);
       else
-        device->PaintText(clip, {pen.Font.Serial, lines[i], use, pen.Color.rgb(), left, lineTop}, paint);
+        device->PaintText(clip, style, {pen.Font.Serial, lines[i], use, pen.Color.rgb(), left, lineTop}, paint);
     }
   }
 
