@@ -21,7 +21,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "vcl/Geometry.h"
@@ -44,6 +46,12 @@ struct TTextStyle {
 inline int64_t DeviceCoordinate(int64_t Logical, double Ratio) {
   return std::llround(static_cast<double>(Logical) * Ratio);
 }
+
+// Columns Left .. Right - 1 of a row; empty where Left >= Right.
+struct TSpan {
+  int Left = 0, Right = 0;
+  bool Empty() const { return Left >= Right; }
+};
 
 class TDevicePicture {
  public:
@@ -75,8 +83,10 @@ class TDevicePicture {
   const QImage& Picture(const QImage& Logical);
   // Paint draws text in logical coordinates of the bitmap, at the device's
   // resolution over the blocks as last synced, clipped to the device pixels of
-  // the logical pixels Clip, with a painter set to Style.
-  void PaintText(const raster::Area& Clip, const TTextStyle& Style, const std::function<void(QPainter&)>& Paint);
+  // the logical pixels Clip, with a painter set to Style. It sets none of the
+  // pixels of Clip outside those of Reach (by default, all of Clip).
+  void PaintText(const raster::Area& Clip, const TTextStyle& Style, const std::function<void(QPainter&)>& Paint,
+                 std::optional<raster::Area> Reach = {});
   // As PaintText, for the text Drawing: drawn again over the very pixels it
   // was last drawn over, what it left then is copied.
   void PaintText(const raster::Area& Clip, const TTextStyle& Style, const TTextDrawing& Drawing,
@@ -99,6 +109,12 @@ class TDevicePicture {
   void Mark(int Y, int Left, int Right);
   // Shows every pixel of Logical anew.
   void SyncWhole(const QImage& Logical);
+  // Whether the picture shown holds the blocks it was last shown with at the edges found now.
+  bool ShowsBlocksAtEdges() const;
+  // Shows every pixel of Logical anew; where the picture ShowsBlocks, only where they differ or were drawn over.
+  void SyncRows(const QImage& Logical, bool ShowsBlocks);
+  // Logical pixels of Reach in the picture shown now show what was drawn over their blocks.
+  void Overdraw(const raster::Area& Reach);
   // The picture shown now.
   QImage& Shown() { return pictures_[shown_].Picture; }
   const QImage& Shown() const { return pictures_[shown_].Picture; }
@@ -119,6 +135,13 @@ class TDevicePicture {
     uint64_t FontSerial = 0;
     QFont FontSet;
     QPen PenSet;
+    // The colour of each logical pixel's block as last shown, row by row, and
+    // the edges it was shown at: a bitmap shown anew in the same picture (the
+    // next item of a menu) writes only the pixels that change.
+    std::vector<QRgb> Blocks;
+    std::vector<int> Columns, Rows;
+    // For each logical row, the columns text or a picture was drawn over since, in at most two spans.
+    std::vector<std::array<TSpan, 2>> Drawn;
   };
 
   double ratio_;
