@@ -18,10 +18,10 @@
 #include <QPen>
 #include <QRect>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
