@@ -37,6 +37,14 @@ void ReadRow(const QImage& Image, int Y, int Left, int Right, std::vector<QRgb>&
   for (int x = Left; x < Right; ++x) Pixels[static_cast<size_t>(x - Left)] = PixelOfRow(Image, row, x, Y);
 }
 
+// Pixels 0 .. Width - 1 of row Y of Image: straight from the image where it holds them as PixelOfRow reads them, else read into Read.
+const QRgb* RowPixels(const QImage& Image, int Y, int Width, std::vector<QRgb>& Read) {
+  if (Image.format() == QImage::Format_RGB32 || Image.format() == QImage::Format_ARGB32)
+    return reinterpret_cast<const QRgb*>(Image.constScanLine(Y));
+  ReadRow(Image, Y, 0, Width, Read);
+  return Read.data();
+}
+
 }  // namespace
 
 TDevicePicture::TDevicePicture(double Ratio, TPoint Origin) : ratio_(Ratio), origin_(Origin) {}
@@ -92,9 +100,10 @@ void TDevicePicture::SizePicture(const QSize& Size, QImage::Format Format) {
   if (fits()) return;
   const int left = shown_;
   shown_ = 1 - shown_;
+  // The painter ends before its picture does.
   if (!fits()) {
     pictures_[shown_].TextPainter.reset();
-    Shown() = QImage(Size, Format);
+    pictures_[shown_] = {QImage(Size, Format)};
   }
   // Only a picture a device pixel's rounding away from this size is kept: a
   // bitmap sized anew keeps no picture of its old size.
@@ -102,7 +111,7 @@ void TDevicePicture::SizePicture(const QSize& Size, QImage::Format Format) {
   const QSize apart = other.Picture.size() - Size;
   if (std::abs(apart.width()) > 1 || std::abs(apart.height()) > 1) {
     other.TextPainter.reset();
-    other.Picture = QImage();
+    other = {};
   }
 }
 
@@ -181,6 +190,7 @@ void TDevicePicture::Sync(const QImage& Logical) {
   if (whole_) return SyncWhole(Logical);
   const int width = logical_size_.width();
   const int left = marked_box_.left;
+  std::vector<QRgb>& blocks = pictures_[shown_].Blocks;
   std::vector<QRgb> pixels;
   for (int y = marked_box_.top; y < marked_box_.bottom; ++y) {
     uint8_t* row = marked_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
@@ -196,6 +206,10 @@ void TDevicePicture::Sync(const QImage& Logical) {
       int end = x + 1;
       while (end < marked_box_.right && row[end] && pixel(end) == color) ++end;
       std::fill(row + x, row + end, uint8_t{0});
+      if (!blocks.empty()) {
+        const auto at = blocks.begin() + static_cast<ptrdiff_t>(y) * width;
+        std::fill(at + x, at + end, color);
+      }
       const QRect block = DeviceRect({x, y, end, y + 1});
       raster::Fill(Shown(), {block.left(), block.top(), block.right() + 1, block.bottom() + 1}, color);
       x = end;
@@ -204,41 +218,160 @@ void TDevicePicture::Sync(const QImage& Logical) {
   marked_box_ = {};
 }
 
-// Each logical row's blocks are filled into the first of its device rows and
-// copied to the others. A row starts as a copy of the one above it, and only
-// the pixels between its first and last that differ from that row are filled.
 void TDevicePicture::SyncWhole(const QImage& Logical) {
   std::fill(marked_.begin(), marked_.end(), uint8_t{0});
   marked_box_ = {};
   whole_ = false;
   if (Shown().isNull()) return;
-  const int width = logical_size_.width();
-  const size_t rowBytes = static_cast<size_t>(Shown().width()) * static_cast<size_t>(Shown().depth() / 8);
-  uchar* bits = Shown().bits();
-  const QImage::Format format = Shown().format();
-  const auto stride = static_cast<ptrdiff_t>(Shown().bytesPerLine());
-  const auto deviceRow = [&](int row) { return bits + static_cast<ptrdiff_t>(row) * stride; };
-  std::vector<QRgb> pixels, above;
-  for (int y = 0; y < logical_size_.height(); ++y) {
-    const int top = row_edges_[static_cast<size_t>(y)], bottom = row_edges_[static_cast<size_t>(y) + 1];
-    ReadRow(Logical, y, 0, width, pixels);
-    int first = 0, last = width;  // the pixels from first to last - 1 differ from the row above
-    if (y > 0) {
-      std::memcpy(deviceRow(top), deviceRow(top - 1), rowBytes);
-      // Most rows are their row above again, which a comparison of the whole rows tells fastest.
-      first = pixels == above ? width : FirstDifference(pixels.data(), above.data(), 0, width);
-      last = EndOfDifferences(pixels.data(), above.data(), first, width);
-    }
-    for (int x = first; x < last;) {
-      const QRgb color = pixels[static_cast<size_t>(x)];
-      const int end = EndOfRun(pixels.data(), x + 1, last, color);
-      raster::FillSpan(deviceRow(top), format, column_edges_[static_cast<size_t>(x)],
-                       column_edges_[static_cast<size_t>(end)], color);
+  SyncRows(Logical, ShowsBlocksAtEdges());
+  TPicture& shown = pictures_[shown_];
+  shown.Columns = column_edges_;
+  shown.Rows = row_edges_;
+  shown.Drawn.assign(static_cast<size_t>(logical_size_.height()), {});
+}
+
+bool TDevicePicture::ShowsBlocksAtEdges() const {
+  const TPicture& shown = pictures_[shown_];
+  return !shown.Blocks.empty() && shown.Columns == column_edges_ && shown.Rows == row_edges_;
+}
+
+namespace {
+
+// The rows of a picture at the device's resolution, found once for all the spans written into them.
+struct TDeviceRows {
+  explicit TDeviceRows(QImage& Picture)
+      : bits(Picture.bits()),
+        stride(Picture.bytesPerLine()),
+        pixelBytes(Picture.depth() / 8),
+        format(Picture.format()) {}
+  uchar* Row(int Y) const { return bits + static_cast<ptrdiff_t>(Y) * stride; }
+  // Fills device columns Edges[From] .. Edges[To] of row Y with the blocks of Pixels[From] .. Pixels[To - 1].
+  void FillBlocks(int Y, const QRgb* Pixels, int From, int To, const std::vector<int>& Edges) const {
+    for (int x = From; x < To;) {
+      const int end = EndOfRun(Pixels, x + 1, To, Pixels[x]);
+      raster::FillSpan(Row(Y), format, Edges[static_cast<size_t>(x)], Edges[static_cast<size_t>(end)], Pixels[x]);
       x = end;
     }
-    for (int row = top + 1; row < bottom; ++row) std::memcpy(deviceRow(row), deviceRow(top), rowBytes);
-    std::swap(pixels, above);
   }
+  // Copies device columns Left .. Right - 1 of row From to rows From + 1 .. To - 1.
+  void CopyDown(int From, int To, int Left, int Right) const {
+    const ptrdiff_t offset = static_cast<ptrdiff_t>(Left) * pixelBytes;
+    const size_t bytes = static_cast<size_t>(Right - Left) * static_cast<size_t>(pixelBytes);
+    for (int row = From + 1; row < To; ++row) std::memcpy(Row(row) + offset, Row(From) + offset, bytes);
+  }
+
+  uchar* bits;
+  ptrdiff_t stride;
+  int pixelBytes;
+  QImage::Format format;
+};
+
+// The smallest span holding A and B.
+TSpan Hull(TSpan A, TSpan B) {
+  if (A.Empty()) return B;
+  if (B.Empty()) return A;
+  return {std::min(A.Left, B.Left), std::max(A.Right, B.Right)};
+}
+
+bool Meet(TSpan A, TSpan B) { return !A.Empty() && !B.Empty() && A.Left <= B.Right && B.Left <= A.Right; }
+
+// Adds Span to the two spans of Spans: kept apart from both while one is free, else joined to the nearer.
+void AddSpan(std::array<TSpan, 2>& Spans, TSpan Span) {
+  if (Span.Empty()) return;
+  for (TSpan& kept : Spans)
+    if (Meet(kept, Span)) {
+      kept = Hull(kept, Span);
+      if (Meet(Spans[0], Spans[1])) Spans = {Hull(Spans[0], Spans[1]), TSpan{}};
+      return;
+    }
+  for (TSpan& kept : Spans)
+    if (kept.Empty()) {
+      kept = Span;
+      return;
+    }
+  const auto gap = [&](TSpan kept) { return std::max(kept.Left - Span.Right, Span.Left - kept.Right); };
+  TSpan& nearer = gap(Spans[0]) <= gap(Spans[1]) ? Spans[0] : Spans[1];
+  nearer = Hull(nearer, Span);
+  if (Meet(Spans[0], Spans[1])) Spans = {Hull(Spans[0], Spans[1]), TSpan{}};
+}
+
+// The spans of a row to show anew: Changed, where its pixels differ from their
+// blocks, and Drawn, where something was drawn over them, within Width
+// columns, none meeting another.
+std::array<TSpan, 3> ChangedSpans(TSpan Changed, const std::array<TSpan, 2>& Drawn, int Width) {
+  std::array<TSpan, 3> spans{Changed};
+  for (size_t i = 0; i < Drawn.size(); ++i)
+    spans[i + 1] = {std::clamp(Drawn[i].Left, 0, Width), std::clamp(Drawn[i].Right, 0, Width)};
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 1; i < spans.size(); ++i)
+      for (size_t j = 0; j < i; ++j)
+        if (Meet(spans[j], spans[i])) {
+          spans[j] = Hull(spans[j], spans[i]);
+          spans[i] = {};
+          joined = true;
+        }
+  }
+  return spans;
+}
+
+}  // namespace
+
+// Each logical row's blocks are filled into the first of its device rows and
+// copied to the others. A row starts as a copy of the one above it, and only
+// the pixels between its first and last that differ from that row are filled.
+// In a picture that shows the blocks it was last shown with, only the spans of
+// a row that differ from their blocks or were drawn over are shown so: the
+// rows of a menu's next item differ mostly in their text.
+void TDevicePicture::SyncRows(const QImage& Logical, bool ShowsBlocks) {
+  const int width = logical_size_.width();
+  const auto count = static_cast<size_t>(width);
+  TPicture& shown = pictures_[shown_];
+  shown.Blocks.resize(count * static_cast<size_t>(logical_size_.height()));
+  const TDeviceRows rows(Shown());
+  std::vector<QRgb> read, readAbove;
+  const QRgb* above = nullptr;
+  for (int y = 0; y < logical_size_.height(); ++y, std::swap(read, readAbove)) {
+    QRgb* blocks = shown.Blocks.data() + static_cast<ptrdiff_t>(y) * width;
+    const QRgb* pixels = RowPixels(Logical, y, width, read);
+    std::array<TSpan, 3> spans{TSpan{0, width}};
+    if (ShowsBlocks) {
+      const std::array<TSpan, 2>& drawn = shown.Drawn[static_cast<size_t>(y)];
+      // Most rows show what they showed, which a comparison of the whole rows tells fastest.
+      const bool same = std::memcmp(pixels, blocks, count * sizeof(QRgb)) == 0;
+      if (same && drawn[0].Empty() && drawn[1].Empty()) {
+        above = pixels;
+        continue;
+      }
+      const int first = same ? width : FirstDifference(pixels, blocks, 0, width);
+      spans = ChangedSpans({first, EndOfDifferences(pixels, blocks, first, width)}, drawn, width);
+    }
+    const int top = row_edges_[static_cast<size_t>(y)], bottom = row_edges_[static_cast<size_t>(y) + 1];
+    for (const TSpan& span : spans) {
+      if (span.Empty()) continue;
+      const int left = column_edges_[static_cast<size_t>(span.Left)];
+      const int right = column_edges_[static_cast<size_t>(span.Right)];
+      int from = span.Left, to = span.Right;  // the pixels that differ from the row above
+      if (above) {
+        rows.CopyDown(top - 1, top + 1, left, right);
+        const bool whole = span.Left == 0 && span.Right == width;
+        from = whole && std::memcmp(pixels, above, count * sizeof(QRgb)) == 0
+                   ? to
+                   : FirstDifference(pixels, above, span.Left, span.Right);
+        to = EndOfDifferences(pixels, above, from, span.Right);
+      }
+      rows.FillBlocks(top, pixels, from, to, column_edges_);
+      rows.CopyDown(top, bottom, left, right);
+      std::copy(pixels + span.Left, pixels + span.Right, blocks + span.Left);
+    }
+    above = pixels;
+  }
+}
+
+void TDevicePicture::Overdraw(const raster::Area& Reach) {
+  std::vector<std::array<TSpan, 2>>& drawn = pictures_[shown_].Drawn;
+  const int top = std::max(Reach.top, 0), bottom = std::min<int>(Reach.bottom, static_cast<int>(drawn.size()));
+  for (int y = top; y < bottom; ++y) AddSpan(drawn[static_cast<size_t>(y)], {Reach.left, Reach.right});
 }
 
 const QImage& TDevicePicture::Picture(const QImage& Logical) {
@@ -246,16 +379,31 @@ const QImage& TDevicePicture::Picture(const QImage& Logical) {
   return Shown();
 }
 
-QPainter& TDevicePicture::TextPainter() {
-  std::unique_ptr<QPainter>& painter = pictures_[shown_].TextPainter;
-  if (!painter) painter = std::make_unique<QPainter>(&Shown());
-  return *painter;
+QPainter& TDevicePicture::TextPainter(const TTextStyle& Style) {
+  TPicture& shown = pictures_[shown_];
+  if (!shown.TextPainter) {
+    shown.TextPainter = std::make_unique<QPainter>(&Shown());
+    shown.FontSerial = 0;
+  }
+  QPainter& painter = *shown.TextPainter;
+  // What drew the last line may have set them otherwise: they are kept only as the painter still holds them.
+  if (shown.FontSerial != Style.FontSerial || !painter.font().isCopyOf(shown.FontSet)) {
+    painter.setFont(Style.Font);
+    shown.FontSet = painter.font();
+    shown.FontSerial = Style.FontSerial;
+  }
+  if (shown.PenSet.color().rgba() != Style.Color || painter.pen() != shown.PenSet) {
+    painter.setPen(QColor::fromRgba(Style.Color));
+    shown.PenSet = painter.pen();
+  }
+  return painter;
 }
 
-void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint) {
+void TDevicePicture::PaintText(const raster::Area& Clip, const TTextStyle& Style,
+                               const std::function<void(QPainter&)>& Paint, std::optional<raster::Area> Reach) {
   const QRect device = DeviceRect(Clip);
   if (device.isEmpty()) return;
-  QPainter& painter = TextPainter();
+  QPainter& painter = TextPainter(Style);
   painter.resetTransform();
   painter.setClipRect(QRectF(device.left() / ratio_, device.top() / ratio_, device.width() / ratio_,
                              device.height() / ratio_));
@@ -264,17 +412,18 @@ void TDevicePicture::PaintText(const raster::Area& Clip, const std::function<voi
     return static_cast<double>(origin) - static_cast<double>(DeviceCoordinate(origin, ratio_)) / ratio_;
   };
   painter.translate(shift(origin_.X), shift(origin_.Y));
+  Overdraw(Reach.value_or(Clip));
   Paint(painter);
 }
 
-void TDevicePicture::PaintText(const raster::Area& Clip, const TTextDrawing& Drawing,
+void TDevicePicture::PaintText(const raster::Area& Clip, const TTextStyle& Style, const TTextDrawing& Drawing,
                                const std::function<void(QPainter&)>& Paint) {
   const QRect patch = DeviceRect(Clip).intersected(Shown().rect());
-  if (!KeepsTextPatch(Shown(), patch)) return PaintText(Clip, Paint);
+  if (!KeepsTextPatch(Shown(), patch)) return PaintText(Clip, Style, Paint);
   const TTextPatchKey key{Drawing, Clip, ratio_, origin_, Shown().format()};
-  if (ReplayTextPatch(key, Shown(), patch)) return;
+  if (ReplayTextPatch(key, Shown(), patch)) return Overdraw(Clip);
   QImage before = Shown().copy(patch);
-  PaintText(Clip, Paint);
+  PaintText(Clip, Style, Paint);
   RememberTextPatch(key, std::move(before), Shown(), patch);
 }
 
@@ -284,5 +433,6 @@ void TDevicePicture::PaintPicture(const raster::Area& Clip, TPoint At, const QIm
   if (shown.isEmpty()) return;
   const raster::Area from{shown.left() - corner.left(), shown.top() - corner.top(), shown.right() + 1 - corner.left(),
                           shown.bottom() + 1 - corner.top()};
+  Overdraw(Clip);
   raster::Copy(Shown(), shown.left(), shown.top(), Fine, from, raster::CopyMode::Alpha);
 }

@@ -13,13 +13,17 @@
 // grid: the rounding Qt uses for its own widgets, so neighbouring pictures
 // meet without a gap or an overlap.
 
+#include <QFont>
 #include <QImage>
+#include <QPen>
 #include <QRect>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "vcl/Geometry.h"
@@ -28,11 +32,26 @@
 
 class QPainter;
 
+// The font and colour a line of text is drawn in. Setting a font on a painter
+// costs Qt 5 about as much as drawing a short line: a picture's painter keeps
+// them from line to line while they stay the same.
+struct TTextStyle {
+  const QFont& Font;
+  uint64_t FontSerial;  // tells fonts apart; no font has serial 0
+  QRgb Color;
+};
+
 // Where Logical, a coordinate on the screen's logical grid, lies on the device
 // at Ratio: rounded to the nearest device pixel, as Qt places its widgets.
 inline int64_t DeviceCoordinate(int64_t Logical, double Ratio) {
   return std::llround(static_cast<double>(Logical) * Ratio);
 }
+
+// Columns Left .. Right - 1 of a row; empty where Left >= Right.
+struct TSpan {
+  int Left = 0, Right = 0;
+  bool Empty() const { return Left >= Right; }
+};
 
 class TDevicePicture {
  public:
@@ -64,11 +83,14 @@ class TDevicePicture {
   const QImage& Picture(const QImage& Logical);
   // Paint draws text in logical coordinates of the bitmap, at the device's
   // resolution over the blocks as last synced, clipped to the device pixels of
-  // the logical pixels Clip.
-  void PaintText(const raster::Area& Clip, const std::function<void(QPainter&)>& Paint);
+  // the logical pixels Clip, with a painter set to Style. It sets none of the
+  // pixels of Clip outside those of Reach (by default, all of Clip).
+  void PaintText(const raster::Area& Clip, const TTextStyle& Style, const std::function<void(QPainter&)>& Paint,
+                 std::optional<raster::Area> Reach = {});
   // As PaintText, for the text Drawing: drawn again over the very pixels it
   // was last drawn over, what it left then is copied.
-  void PaintText(const raster::Area& Clip, const TTextDrawing& Drawing, const std::function<void(QPainter&)>& Paint);
+  void PaintText(const raster::Area& Clip, const TTextStyle& Style, const TTextDrawing& Drawing,
+                 const std::function<void(QPainter&)>& Paint);
   // Blends Fine, a picture at the device's resolution, over the blocks as last
   // synced, its top-left corner where logical pixel At starts, within the
   // device pixels of the logical pixels Clip.
@@ -87,13 +109,19 @@ class TDevicePicture {
   void Mark(int Y, int Left, int Right);
   // Shows every pixel of Logical anew.
   void SyncWhole(const QImage& Logical);
+  // Whether the picture shown holds the blocks it was last shown with at the edges found now.
+  bool ShowsBlocksAtEdges() const;
+  // Shows every pixel of Logical anew; where the picture ShowsBlocks, only where they differ or were drawn over.
+  void SyncRows(const QImage& Logical, bool ShowsBlocks);
+  // Logical pixels of Reach in the picture shown now show what was drawn over their blocks.
+  void Overdraw(const raster::Area& Reach);
   // The picture shown now.
   QImage& Shown() { return pictures_[shown_].Picture; }
   const QImage& Shown() const { return pictures_[shown_].Picture; }
   // Shows a picture of Size and Format: the one shown, the one kept, or a new one.
   void SizePicture(const QSize& Size, QImage::Format Format);
-  // The painter that draws text into the picture shown, kept from line to line.
-  QPainter& TextPainter();
+  // The painter that draws text into the picture shown, kept from line to line, set to Style.
+  QPainter& TextPainter(const TTextStyle& Style);
 
   // A picture and the painter of its text. Beginning a painter costs more
   // than drawing a short line: one stays on its picture until the picture is
@@ -103,6 +131,17 @@ class TDevicePicture {
   struct TPicture {
     QImage Picture;
     std::unique_ptr<QPainter> TextPainter;
+    // What the painter was set to (serial 0 before it was), as the painter holds them.
+    uint64_t FontSerial = 0;
+    QFont FontSet;
+    QPen PenSet;
+    // The colour of each logical pixel's block as last shown, row by row, and
+    // the edges it was shown at: a bitmap shown anew in the same picture (the
+    // next item of a menu) writes only the pixels that change.
+    std::vector<QRgb> Blocks;
+    std::vector<int> Columns, Rows;
+    // For each logical row, the columns text or a picture was drawn over since, in at most two spans.
+    std::vector<std::array<TSpan, 2>> Drawn;
   };
 
   double ratio_;

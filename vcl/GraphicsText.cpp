@@ -288,6 +288,19 @@ QRect ClipFor(TLaidOutLine& line, const QPointF& origin, const QRect& clip, bool
   return clip.contains(InkBoxOf(line).translated(origin.toPoint())) ? QRect() : clip;
 }
 
+// The logical pixels within Clip that a line drawn from its runs at Origin
+// may set on a device picture: its ink, and round it as far as the glyphs,
+// drawn at the device's size, may reach beyond their outlines at the line's.
+raster::Area ReachOf(TLaidOutLine& line, const QPointF& origin, const raster::Area& clip) {
+  constexpr int kDeviceGlyphSlack = 2;
+  if (line.Runs.isEmpty()) return {};
+  const QRect ink = QRectF(InkBoxOf(line)).translated(origin).toAlignedRect().adjusted(
+      -kDeviceGlyphSlack, -kDeviceGlyphSlack, kDeviceGlyphSlack, kDeviceGlyphSlack);
+  const raster::Area reach{std::max(ink.left(), clip.left), std::max(ink.top(), clip.top),
+                           std::min(ink.right() + 1, clip.right), std::min(ink.bottom() + 1, clip.bottom)};
+  return reach.Empty() ? raster::Area{} : reach;
+}
+
 // Draws a laid-out line with the layout's origin at Origin, from its runs where they give the layout's pixels.
 void DrawLaidOutLine(QPainter& painter, const TLaidOutLine& line, const QPointF& origin, bool fromRuns) {
   if (fromRuns) return DrawFromRuns(painter, line, origin);
@@ -371,16 +384,13 @@ struct TCanvasText {
       device->Sync(image);
       Pend(canvas, {clip, pen.Font, pen.Color.rgb(), lines[i], use, left, lineTop});
       const bool fromRuns = DrawnFromRunsOnDevice(line, pen.Font, device->Ratio());
-      const auto paint = [&](QPainter& sharp) {
-        sharp.setFont(pen.Font.Font);
-        sharp.setPen(pen.Color);
-        DrawLaidOutLine(sharp, line, origin, fromRuns);
-      };
+      const auto paint = [&](QPainter& sharp) { DrawLaidOutLine(sharp, line, origin, fromRuns); };
+      const TTextStyle style{pen.Font.Font, pen.Font.Serial, pen.Color.rgb()};
       // A line drawn through its layout costs more than comparing and copying the pixels it was drawn on.
       if (fromRuns)
-        device->PaintText(clip, paint);
+        device->PaintText(clip, style, paint, ReachOf(line, origin, clip));
       else
-        device->PaintText(clip, {pen.Font.Serial, lines[i], use, pen.Color.rgb(), left, lineTop}, paint);
+        device->PaintText(clip, style, {pen.Font.Serial, lines[i], use, pen.Color.rgb(), left, lineTop}, paint);
     }
   }
 

@@ -2,6 +2,10 @@
 
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
+#include <QTransform>
+
+#include <cmath>
 
 #include "vcl/QtBridge.h"
 
@@ -28,11 +32,24 @@ void DrawSubmenuArrow(TCanvas& Canvas, const TRect& ItemRect, bool RightToLeft) 
   }
 }
 
+// Qt clips a menu's frame to the region of its four edges, and Qt 5 fills a
+// rectangle under a clip of several rectangles line by line, slowly: edges
+// that lie wholly inside the clip are filled unclipped, which sets the same
+// pixels (the painter's system clip still holds).
 void PaintMenuFrame(QPainter& Painter, const QRect& Outline) {
   const QColor color = ToQColor(kMenuFrameColor);
   const int w = kMenuFrameWidth;
-  Painter.fillRect(QRect(Outline.left(), Outline.top(), Outline.width(), w), color);
-  Painter.fillRect(QRect(Outline.left(), Outline.bottom() - w + 1, Outline.width(), w), color);
-  Painter.fillRect(QRect(Outline.left(), Outline.top(), w, Outline.height()), color);
-  Painter.fillRect(QRect(Outline.right() - w + 1, Outline.top(), w, Outline.height()), color);
+  const QRect edges[] = {QRect(Outline.left(), Outline.top(), Outline.width(), w),
+                         QRect(Outline.left(), Outline.bottom() - w + 1, Outline.width(), w),
+                         QRect(Outline.left(), Outline.top(), w, Outline.height()),
+                         QRect(Outline.right() - w + 1, Outline.top(), w, Outline.height())};
+  QRegion frame;
+  for (const QRect& edge : edges) frame += edge;
+  const QTransform& moved = Painter.worldTransform();
+  const bool wholeMove = moved.type() <= QTransform::TxTranslate && moved.dx() == std::floor(moved.dx()) &&
+                         moved.dy() == std::floor(moved.dy());
+  const bool unclipped = Painter.hasClipping() && wholeMove && (frame - Painter.clipRegion()).isEmpty();
+  if (unclipped) Painter.setClipping(false);
+  for (const QRect& edge : edges) Painter.fillRect(edge, color);
+  if (unclipped) Painter.setClipping(true);
 }

@@ -84,12 +84,16 @@ TPoint ScreenOrigin(const QPainter& Painter, const QRect& Place) {
 // corner on device pixel Corner. Qt resamples a picture drawn through a
 // scaling painter pixel by pixel even where the scales meet, at every ratio
 // but 2; drawn in the device's own pixels, it is copied.
+// Only the world transform changes, and it is set back: saving and restoring
+// the painter's whole state costs Qt 5 more than copying a small item.
 void CopyToDevice(const QImage& Picture, QPointF Corner, QPainter& Painter) {
-  Painter.save();
-  Painter.setWorldTransform(Painter.deviceTransform().inverted() * Painter.worldTransform());
+  const QTransform world = Painter.worldTransform();
+  const bool worldEnabled = Painter.worldMatrixEnabled();
+  Painter.setWorldTransform(Painter.deviceTransform().inverted() * world);
   const QImage pixels(Picture.constBits(), Picture.width(), Picture.height(), Picture.bytesPerLine(), Picture.format());
   Painter.drawImage(QPoint(qRound(Corner.x()), qRound(Corner.y())), pixels);
-  Painter.restore();
+  Painter.setWorldTransform(world);
+  Painter.setWorldMatrixEnabled(worldEnabled);
 }
 
 // Shows what Canvas painted for Place, which lies at Origin on the screen's
