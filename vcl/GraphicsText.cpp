@@ -369,7 +369,7 @@ struct TCanvasText {
       }
       canvas.SettleTextForDevice();
       device->Sync(image);
-      Pend(canvas, {clip, pen.Font, pen.Color.rgb(), lines[i], use, left, lineTop});
+      Pend(canvas, {clip, pen.Font, pen.Color.rgb(), held, use, left, lineTop});
       const bool fromRuns = DrawnFromRunsOnDevice(line, pen.Font, device->Ratio());
       const auto paint = [&](QPainter& sharp) {
         sharp.setFont(pen.Font.Font);
@@ -401,8 +401,7 @@ void TCanvas::SettleText() {
   const std::vector<TPendingLine> lines = std::move(pending_text_->Lines);
   *pending_text_ = {};
   for (const TPendingLine& pending : lines) {
-    const std::shared_ptr<TLaidOutLine> held = LineOf(pending.Font, pending.Text, pending.Use);
-    TLaidOutLine& line = *held;
+    TLaidOutLine& line = *pending.Line;
     LayOut(line, pending.Font, pending.Use);
     const QPointF origin(static_cast<qreal>(pending.Left), static_cast<qreal>(pending.Top) + line.BaselineShift);
     QPainter& painter =
