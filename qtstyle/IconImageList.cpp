@@ -11,6 +11,24 @@
 
 namespace {
 
+// Picture in straight 32-bit with alpha, as Qt converts it. An opaque picture
+// is that already but for its alpha, which Qt sets to 255 (its own opaque
+// pictures hold it already): its pixels are taken as they are, without Qt's
+// general conversion, which costs as much as asking the icon for it.
+QImage Straight(QImage Picture) {
+  constexpr QRgb kOpaque = 0xff000000u;
+  if (Picture.format() != QImage::Format_RGB32 || !Picture.reinterpretAsFormat(QImage::Format_ARGB32))
+    return Picture.convertToFormat(QImage::Format_ARGB32);
+  const int width = Picture.width(), height = Picture.height();
+  const qsizetype stride = Picture.bytesPerLine();
+  uchar* const rows = Picture.bits();
+  for (int y = 0; y < height; ++y) {
+    auto* const row = reinterpret_cast<QRgb*>(rows + y * stride);
+    for (int x = 0; x < width; ++x) row[x] |= kOpaque;
+  }
+  return Picture;
+}
+
 // Icon in Mode for a device pixel ratio Ratio: Size logical pixels
 // square, as many device pixels, a smaller pixmap centred on it; null at a
 // ratio above 1 when the icon has nothing finer than its picture at ratio 1.
@@ -20,7 +38,7 @@ QImage IconPicture(const QIcon& Icon, QIcon::Mode Mode, int Size, double Ratio) 
   const QPixmap pixmap = qtcompat::IconPixmapAtRatio(Icon, QSize(Size, Size), Ratio, Mode);
   if (Ratio > 1 && pixmap.devicePixelRatio() <= 1) return {};
   const int side = static_cast<int>(std::lround(Size * Ratio));
-  if (pixmap.width() == side && pixmap.height() == side) return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+  if (pixmap.width() == side && pixmap.height() == side) return Straight(pixmap.toImage());
   QImage square(side, side, QImage::Format_ARGB32);
   square.setDevicePixelRatio(Ratio);
   square.fill(Qt::transparent);

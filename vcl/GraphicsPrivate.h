@@ -98,7 +98,9 @@ struct TPendingLine {
   raster::Area Clip;  // the logical pixels the line may touch
   TTextFont Font;
   QRgb Color;
-  QString Text;      // as given to LineOf
+  // The line, held while it waits: looked up again, it would be laid out anew
+  // once the caches no longer keep it.
+  std::shared_ptr<TLaidOutLine> Line;
   unsigned Use;
   int64_t Left, Top;  // the line's top-left corner
 };

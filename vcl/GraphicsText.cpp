@@ -382,7 +382,7 @@ struct TCanvasText {
       }
       canvas.SettleTextForDevice();
       device->Sync(image);
-      Pend(canvas, {clip, pen.Font, pen.Color.rgb(), lines[i], use, left, lineTop});
+      Pend(canvas, {clip, pen.Font, pen.Color.rgb(), held, use, left, lineTop});
       const bool fromRuns = DrawnFromRunsOnDevice(line, pen.Font, device->Ratio());
       const auto paint = [&](QPainter& sharp) { DrawLaidOutLine(sharp, line, origin, fromRuns); };
       const TTextStyle style{pen.Font.Font, pen.Font.Serial, pen.Color.rgb()};
@@ -411,8 +411,7 @@ void TCanvas::SettleText() {
   const std::vector<TPendingLine> lines = std::move(pending_text_->Lines);
   *pending_text_ = {};
   for (const TPendingLine& pending : lines) {
-    const std::shared_ptr<TLaidOutLine> held = LineOf(pending.Font, pending.Text, pending.Use);
-    TLaidOutLine& line = *held;
+    TLaidOutLine& line = *pending.Line;
     LayOut(line, pending.Font, pending.Use);
     const QPointF origin(static_cast<qreal>(pending.Left), static_cast<qreal>(pending.Top) + line.BaselineShift);
     QPainter& painter =

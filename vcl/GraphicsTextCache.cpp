@@ -2,12 +2,15 @@
 // fonts over and over, and Qt finds a font's engine and shapes a line anew
 // whenever it is asked. So fonts that look alike share one Qt font with its
 // metrics, the lines used last keep their width and their shaped glyphs, and
-// the widths of many more plain lines are kept apart. All the caches are
-// bounded, and all are emptied when the installed fonts change.
+// the widths of many more plain lines are kept apart. A line is kept once it
+// is drawn a second time: a paint of far more distinct lines than are kept
+// draws each from a layout of its own. All the caches are bounded, and all
+// are emptied when the installed fonts change.
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include "vcl/AskedOnce.h"
 #include "vcl/Graphics.h"
 #include "vcl/GraphicsPrivate.h"
 #include "vcl/LruCache.h"
@@ -19,6 +22,9 @@ namespace {
 // Fonts and lines kept: enough for the menus of a few windows in a few fonts.
 constexpr size_t kMaxCachedFonts = 32;
 constexpr size_t kMaxCachedLines = 256;
+// Lines remembered as drawn once: enough that a line of a menu drawn again is
+// found among them, though a much longer menu's lines pass by in between.
+constexpr size_t kLinesAskedOnce = 4096;
 // Widths kept, in bytes: those of every caption of a menu of tens of thousands
 // of items, which measuring it again asks for all at once.
 constexpr size_t kMaxCachedWidthBytes = size_t{16} << 20;
@@ -67,6 +73,7 @@ struct TWidthBytes {
 struct TTextCaches {
   TLruCache<TFontLook, std::shared_ptr<const TTextFont>, TFontLookHash> Fonts{kMaxCachedFonts};
   TLruCache<TLineKey, std::shared_ptr<TLaidOutLine>, TLineKeyHash> Lines{kMaxCachedLines};
+  TAskedOnce<kLinesAskedOnce> LinesAskedOnce;
   // The widths of plain lines, apart from the lines laid out: measuring a menu
   // keeps only numbers, and does not push out the lines it will draw.
   TLruCache<TLineKey, int, TLineKeyHash, TWidthBytes> Widths{kMaxCachedWidthBytes};
@@ -78,6 +85,7 @@ struct TTextCaches {
     ++Generation;
     Fonts.Clear();
     Lines.Clear();
+    LinesAskedOnce.Clear();
     Widths.Clear();
   }
 };
@@ -126,7 +134,11 @@ void UseScalableFacesOnly() { NoteTextShownScaled(); }
 std::shared_ptr<TLaidOutLine> LineOf(const TTextFont& font, const QString& text, unsigned use) {
   const auto measured = [&] { return std::make_shared<TLaidOutLine>(MeasuredLine(font, text, use)); };
   if (text.size() > kMaxCachedLineLength) return measured();
-  return TextCaches().Lines.Find(TLineKey{font.Serial, text, use}, measured);
+  TTextCaches& caches = TextCaches();
+  const TLineKey key{font.Serial, text, use};
+  if (const std::shared_ptr<TLaidOutLine>* kept = caches.Lines.Found(key)) return *kept;
+  if (!caches.LinesAskedOnce.AskedBefore(TLineKeyHash()(key))) return measured();
+  return caches.Lines.Keep(key, measured());
 }
 
 int PlainLineWidth(const TTextFont& font, const QString& text) {

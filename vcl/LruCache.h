@@ -25,15 +25,28 @@ class TLruCache {
   explicit TLruCache(size_t Capacity, Cost CostOf = {}) : capacity_(Capacity), cost_of_(CostOf) {}
 
   // The value of Key, made by Make() when it is not kept. The reference holds
-  // only until the next Find, which may evict it: a value that must outlive
-  // other lookups is one that shares what it holds (a shared_ptr), copied out.
+  // only until the next Find or Keep, which may evict it: a value that must
+  // outlive other lookups is one that shares what it holds (a shared_ptr),
+  // copied out.
   template <class Make>
   Value& Find(const Key& key, Make make) {
-    if (const auto found = index_.find(key); found != index_.end()) {
-      entries_.splice(entries_.begin(), entries_, found->second);
-      return found->second->Kept;
-    }
-    entries_.emplace_front(key, make());
+    if (Value* kept = Found(key)) return *kept;
+    return Keep(key, make());
+  }
+
+  // The value kept for Key, now the most recently used; null when none is
+  // kept. The pointer holds as Find's reference does.
+  Value* Found(const Key& key) {
+    const auto found = index_.find(key);
+    if (found == index_.end()) return nullptr;
+    entries_.splice(entries_.begin(), entries_, found->second);
+    return &found->second->Kept;
+  }
+
+  // Keeps Value for Key, which is not kept yet, evicting the least recently
+  // used entries beyond the capacity.
+  Value& Keep(const Key& key, Value value) {
+    entries_.emplace_front(key, std::move(value));
     try {
       index_.emplace(key, entries_.begin());
     } catch (...) {
