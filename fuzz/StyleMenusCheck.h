@@ -148,6 +148,7 @@ class TStyledMenuBuilder {
 
  private:
   static constexpr int kMaxDepth = 5;
+  static constexpr int kMaxWidgetWidth = 8192;
 
   QAction* NewSeparator(QWidget& Menu) {
     auto* action = new QAction(&Menu);
@@ -155,9 +156,15 @@ class TStyledMenuBuilder {
     return action;
   }
 
+  // A program's own widget is as wide as the program lets it be, whatever the
+  // style: kept within a wide screen's width here, so that a menu Qt lays out in
+  // several columns of it measures what the style gives its items, not the
+  // label's millions of pixels once per column.
   QAction* NewWidgetAction(QWidget& Menu) {
     auto* action = new QWidgetAction(&Menu);
-    action->setDefaultWidget(new QLabel(MenuText(in_)));
+    auto* label = new QLabel(MenuText(in_));
+    label->setMaximumWidth(kMaxWidgetWidth);
+    action->setDefaultWidget(label);
     return action;
   }
 
