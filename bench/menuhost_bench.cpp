@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 
+#include "FirstFrame.h"
 #include "RatioReporter.h"
 #include "component/KelvMenu3.h"
 #include "vcl/Forms.h"
@@ -193,22 +194,10 @@ void BM_OwnerDrawnDropDown_KelvMenu(benchmark::State& state) {
   state.SetLabel(Baseline(state));
 }
 
-// Paints the opened menu's first frame, as its first expose does. (A window
-// that has just been shown is not exposed yet: asking it to repaint paints
-// nothing.)
-void PaintFirstFrame(QMenu& menu) {
-  QImage frame(menu.size(), QImage::Format_ARGB32_Premultiplied);
-  QPainter painter(&frame);
-  menu.render(&painter);
-  painter.end();
-  benchmark::DoNotOptimize(frame.constBits());
-}
-
 // The time a person waits for the menu: from asking the drop-down to open
 // until its first complete frame is painted, every item measured (the host
 // builds the items anew at each opening) and painted. Closing it again is not
 // timed.
-// One timed opening; the closing after it is not timed.
 void OpenOnceUntilPainted(benchmark::State& state, TDropDownForm& f) {
   f.dropDown->popup(QPoint(0, 0));
   PaintFirstFrame(*f.dropDown);

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <memory>
 
+#include "FirstFrame.h"
 #include "RatioReporter.h"
 #include "qtstyle/KelvMenuStyle.h"
 
@@ -177,11 +178,7 @@ std::unique_ptr<QMenu> FreshMenu(QStyle& Style) {
 // Opens Menu and paints its first frame, as the first expose does.
 void OpenUntilFirstFrame(QMenu& Menu) {
   Menu.popup(QPoint(0, 0));
-  QImage frame(Menu.size(), QImage::Format_ARGB32_Premultiplied);
-  QPainter painter(&frame);
-  Menu.render(&painter);
-  painter.end();
-  benchmark::DoNotOptimize(frame.constBits());
+  PaintFirstFrame(Menu);
 }
 
 // Each run builds a menu of new actions (not timed), opens it and paints its
