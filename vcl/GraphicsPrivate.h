@@ -68,7 +68,11 @@ struct TUnderline {
 // that way too, except on a device picture.
 struct TLaidOutLine {
   TShownLine Shown;
-  int Width = 0;
+  // The width of the characters shown, measured when first asked: a line drawn
+  // from its left edge once only needs none, and shaping it costs as much as
+  // laying it out. A plain line is its text as it stands.
+  std::optional<int> Width;
+  bool Plain = false;
   bool LaidOut = false;
   QList<QGlyphRun> Runs;
   std::vector<TUnderline> Underlines;
@@ -83,8 +87,10 @@ struct TLaidOutLine {
   qreal BaselineShift = 0;  // from where the layout puts the baseline to where the font's ascent does
 };
 
-// Text shown as Use says in font, measured, not yet laid out.
-TLaidOutLine MeasuredLine(const TTextFont& font, const QString& text, unsigned use);
+// Text shown as Use says, neither measured nor laid out.
+TLaidOutLine LineToShow(const QString& text, unsigned use);
+// The width of a line's characters shown plainly in font, the font it is shown in.
+int WidthOf(TLaidOutLine& line, const TTextFont& font);
 // The width of Text shown plainly in font, from the cache where it is kept.
 int PlainLineWidth(const TTextFont& font, const QString& text);
 // Text shown as Use says in font: from the cache, or made anew for a long

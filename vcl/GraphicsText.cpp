@@ -108,17 +108,22 @@ QString ShownPart(const QString& text) {
 
 }  // namespace
 
-TLaidOutLine MeasuredLine(const TTextFont& font, const QString& text, unsigned use) {
+TLaidOutLine LineToShow(const QString& text, unsigned use) {
   TLaidOutLine line;
   line.Shown = (use & luAccessKeys) ? WithAccessKeys(text) : TShownLine{text, {}};
   line.Shown.Text = ShownPart(line.Shown.Text);
-  // A line is as wide as its characters shown plainly (a caption's without
-  // its access keys), which measuring its item has most often measured
-  // already: a line shown otherwise takes that width rather than shaping the
-  // same characters again.
-  const bool plain = use == luPlain && line.Shown.Text == text;
-  line.Width = plain ? Advance(font.Metrics, text) : PlainLineWidth(font, line.Shown.Text);
+  line.Plain = use == luPlain && line.Shown.Text == text;
   return line;
+}
+
+// A line is as wide as its characters shown plainly (a caption's without its
+// access keys), which measuring its item has most often measured already: a
+// line shown otherwise takes that width rather than shaping the same
+// characters again.
+int WidthOf(TLaidOutLine& line, const TTextFont& font) {
+  if (!line.Width)
+    line.Width = line.Plain ? Advance(font.Metrics, line.Shown.Text) : PlainLineWidth(font, line.Shown.Text);
+  return *line.Width;
 }
 
 namespace {
@@ -161,12 +166,13 @@ void DrawFromRuns(QPainter& painter, const TLaidOutLine& line, const QPointF& or
 // is drawn at whole pixels across (at a whole ratio, whole device pixels), so
 // what matches here matches wherever the line is drawn.
 // Lines too wide to be checked at little cost are drawn as laid out.
-bool RunsMatchLayout(const TLaidOutLine& line, const TTextFont& font, int ratio = 1) {
+bool RunsMatchLayout(TLaidOutLine& line, const TTextFont& font, int ratio = 1) {
   constexpr int kMargin = 2;
   constexpr int kMaxCheckedWidth = 4096;
-  if (int64_t{line.Width} * ratio > kMaxCheckedWidth || int64_t{font.LineHeight} * ratio > kMaxCheckedWidth)
+  const int width = WidthOf(line, font);
+  if (int64_t{width} * ratio > kMaxCheckedWidth || int64_t{font.LineHeight} * ratio > kMaxCheckedWidth)
     return false;
-  const QSize size(line.Width + 2 * kMargin, 2 * font.LineHeight + 2 * kMargin);
+  const QSize size(width + 2 * kMargin, 2 * font.LineHeight + 2 * kMargin);
   const QPointF origin(kMargin, kMargin + line.BaselineShift);
   const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
     QImage picture(size * ratio, QImage::Format_RGB32);
@@ -341,10 +347,11 @@ QRect ToQRect(const raster::Area& area) { return QRect(area.left, area.top, area
 // Text on the canvas, with access to its bitmap, device picture and pending text.
 struct TCanvasText {
   // Draws the lines, each a line height below the one before, clipped to clip;
-  // leftOf gives a line's left edge from its width; each line's top-left
+  // leftOf gives a line's left edge from what measures its width; each line's top-left
   // corner is where it starts, its baseline the font's ascent below. Lines
   // wholly outside clip are skipped, so that Qt never gets coordinates far
-  // outside the image. With a device picture, each line is drawn into it at
+  // outside the image; a line is measured for that only where it starts left
+  // of the clip. With a device picture, each line is drawn into it at
   // the device's resolution, over the blocks of what was painted before, and
   // waits to be drawn into the bitmap.
   template <class LeftOf>
@@ -361,12 +368,12 @@ struct TCanvasText {
       // Held, not looked up again: filling, settling and pending the line look up others, which may evict it.
       const std::shared_ptr<TLaidOutLine> held = LineOf(pen.Font, lines[i], use);
       TLaidOutLine& line = *held;
-      const int width = line.Width;
+      const auto width = [&] { return WidthOf(line, pen.Font); };
       const int64_t left = leftOf(width);
-      if (left >= clip.right || left + width <= clip.left) continue;
+      if (left >= clip.right || (left < clip.left && left + width() <= clip.left)) continue;
       if (pen.Background)
         canvas.FillArea(raster::Clip(image, std::max<int64_t>(left, clip.left), std::max<int64_t>(lineTop, clip.top),
-                                     std::min<int64_t>(left + width, clip.right),
+                                     std::min<int64_t>(left + width(), clip.right),
                                      std::min<int64_t>(lineTop + lineHeight, clip.bottom)),
                         *pen.Background);
       const bool drawnBefore = line.LaidOut;
@@ -468,7 +475,7 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text) {
   const TTextPen pen = TextPenOf(*this);
   TCanvasText::DrawLines(*this, pen, {text}, Y,
                          raster::Clip(Surface(), INT64_MIN / 2, INT64_MIN / 2, INT64_MAX / 2, INT64_MAX / 2), luPlain,
-                         [X](int) { return int64_t{X}; });
+                         [X](const auto&) { return int64_t{X}; });
   const int width = PlainLineWidth(pen.Font, text);
   pen_pos_ = {static_cast<int>(static_cast<uint32_t>(X) + static_cast<uint32_t>(width)), Y};
 }
@@ -478,8 +485,8 @@ int DrawText(HDC DC, std::string_view Text, const TRect& Rect, unsigned Format) 
   const QStringList lines = SplitLines(ToQString(Text));
   const TTextPen pen = TextPenOf(*DC);
   QImage& image = DC->Surface();
-  const auto leftOf = [&](int width) -> int64_t {
-    return (Format & DT_RIGHT) ? int64_t{Rect.Right} - width : int64_t{Rect.Left};
+  const auto leftOf = [&](const auto& widthOf) -> int64_t {
+    return (Format & DT_RIGHT) ? int64_t{Rect.Right} - widthOf() : int64_t{Rect.Left};
   };
   const unsigned use = luAccessKeys | ((Format & DT_RTLREADING) ? luRightToLeft : luPlain);
   TCanvasText::DrawLines(*DC, pen, lines, Rect.Top, raster::Clip(image, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom),

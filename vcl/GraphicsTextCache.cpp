@@ -132,7 +132,7 @@ void NoteTextShownScaled() {
 void UseScalableFacesOnly() { NoteTextShownScaled(); }
 
 std::shared_ptr<TLaidOutLine> LineOf(const TTextFont& font, const QString& text, unsigned use) {
-  const auto measured = [&] { return std::make_shared<TLaidOutLine>(MeasuredLine(font, text, use)); };
+  const auto measured = [&] { return std::make_shared<TLaidOutLine>(LineToShow(text, use)); };
   if (text.size() > kMaxCachedLineLength) return measured();
   TTextCaches& caches = TextCaches();
   const TLineKey key{font.Serial, text, use};
@@ -142,7 +142,10 @@ std::shared_ptr<TLaidOutLine> LineOf(const TTextFont& font, const QString& text,
 }
 
 int PlainLineWidth(const TTextFont& font, const QString& text) {
-  const auto measured = [&] { return MeasuredLine(font, text, luPlain).Width; };
+  const auto measured = [&] {
+    TLaidOutLine line = LineToShow(text, luPlain);
+    return WidthOf(line, font);
+  };
   if (text.size() > kMaxCachedLineLength) return measured();
   return TextCaches().Widths.Find(TLineKey{font.Serial, text, luPlain}, measured);
 }
