@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <climits>
 #include <string>
 
 #include "vcl/Graphics.h"
@@ -102,6 +103,42 @@ TEST(TextClippingTest, ALineInARectangleShowsItsUnclippedPixelsCutAtTheEdges) {
                               << ", drawn " << times << " times";
         }
       }
+}
+
+// A line drawn left-aligned from left of the canvas shows the part of it that
+// reaches in, over its background where the brush is solid, and nothing when
+// none of it does, however far out it starts.
+TEST(TextClippingTest, ALineStartingLeftOfTheCanvasShowsThePartThatReachesIn) {
+  const TLine line{"Bold &Save As", "DejaVu Sans", -16, {fsBold}};
+  TBitmap measure;
+  SetUpCanvas(measure, line);
+  const int width = measure.Canvas()->TextExtent(StripHotkey(line.Caption)).cx;
+  constexpr int kRoom = 400;  // how far right of the canvas the same line is drawn whole
+  const auto drawn = [&](int canvasWidth, int left, bool solid) {
+    TBitmap bitmap;
+    SetUpCanvas(bitmap, line);
+    bitmap.SetSize(canvasWidth, kHeight);
+    TCanvas& canvas = *bitmap.Canvas();
+    canvas.Brush()->SetColor(clWhite);
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.FillRect(canvas.ClipRect());
+    canvas.Brush()->SetColor(clYellow);
+    canvas.Brush()->SetStyle(solid ? bsSolid : bsClear);
+    DrawText(canvas.Handle(), line.Caption, Rect(left, kTop, canvasWidth, kHeight), DT_LEFT);
+    return bitmap.Image().copy();
+  };
+  for (const bool solid : {false, true})
+    for (const int outside : {3, width / 2, width - 1, width, width + 40, INT_MAX / 2}) {
+      const QImage shown = drawn(kWidth, -outside, solid);
+      const QImage whole = outside < kRoom ? drawn(kRoom + kWidth, kRoom - outside, solid).copy(kRoom, 0, kWidth, kHeight)
+                                           : drawn(kWidth, kWidth, solid);
+      EXPECT_EQ(shown, whole) << outside << " pixels out" << (solid ? ", solid brush" : "");
+      // The line's top row holds no ink: it is its background, as wide as the line, where the brush is solid.
+      int wrong = 0;
+      for (int x = 0; x < kWidth; ++x)
+        wrong += shown.pixel(x, kTop) != (solid && x < width - outside ? qRgb(255, 255, 0) : qRgb(255, 255, 255));
+      EXPECT_EQ(wrong, 0) << outside << " pixels out" << (solid ? ", solid brush" : "");
+    }
 }
 
 }  // namespace
