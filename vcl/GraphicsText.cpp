@@ -347,13 +347,13 @@ QRect ToQRect(const raster::Area& area) { return QRect(area.left, area.top, area
 // Text on the canvas, with access to its bitmap, device picture and pending text.
 struct TCanvasText {
   // Draws the lines, each a line height below the one before, clipped to clip;
-  // leftOf gives a line's left edge from what measures its width; each line's top-left
-  // corner is where it starts, its baseline the font's ascent below. Lines
-  // wholly outside clip are skipped, so that Qt never gets coordinates far
-  // outside the image; a line is measured for that only where it starts left
-  // of the clip. With a device picture, each line is drawn into it at
-  // the device's resolution, over the blocks of what was painted before, and
-  // waits to be drawn into the bitmap.
+  // leftOf gives a line's left edge from what measures its width; each line's
+  // top-left corner is where it starts, its baseline the font's ascent below.
+  // Lines wholly outside clip are skipped, so that Qt never gets coordinates
+  // far outside the image; a line is measured for that only where it starts
+  // left of the clip. With a device picture, each line is drawn into it at the
+  // device's resolution, over the blocks of what was painted before, and waits
+  // to be drawn into the bitmap.
   template <class LeftOf>
   static void DrawLines(TCanvas& canvas, const TTextPen& pen, const QStringList& lines, int64_t top,
                         const raster::Area& clip, unsigned use, LeftOf leftOf) {
